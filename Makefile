@@ -1,0 +1,47 @@
+# The two commands a newcomer needs: `make run` and `make test`. Both set up what is missing first.
+SHELL := /bin/bash
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+SETUP := scripts/setup-deps.sh
+CONFIGURE = prefix=$$(bash $(SETUP) --print-prefix | tail -n 1) && \
+	cmake -S . -B $(1) -G Ninja $(2) $${prefix:+-DCMAKE_PREFIX_PATH=$$prefix} >/dev/null
+
+.PHONY: all build run test asan tsan bench format deps clean
+
+all: build
+
+deps:
+	@bash $(SETUP)
+
+build:
+	@$(call CONFIGURE,build,-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	@cmake --build build -j $(JOBS)
+
+run: build
+	@if [ -x build/quillmarsh ]; then ./build/quillmarsh; \
+	else echo "The game window is not built yet; only the engine exists: build/quillmarsh-engine"; fi
+
+test: build
+	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+asan:
+	@$(call CONFIGURE,build-asan,-DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON)
+	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 900
+
+tsan:
+	@$(call CONFIGURE,build-tsan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TSAN=ON)
+	@cmake --build build-tsan -j $(JOBS) --target test_ai
+	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L test_ai --timeout 900
+
+bench: build
+	@if [ -x build/bench/quillmarsh-bench ]; then ./build/bench/quillmarsh-bench; fi
+	@./build/tools/quillmarsh-engine perft meadow 6
+	@./build/tools/quillmarsh-engine perft winter 5
+	@./build/tools/quillmarsh-engine perft asalto 5
+
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build build-asan build-tsan

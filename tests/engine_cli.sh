@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# The engine command line: output formats, move lists, errors and exit statuses.
+set -u
+engine=$1
+fail=0
+check() { # name expected actual
+    if [ "$2" != "$3" ]; then
+        printf 'FAIL %s\n  expected: %s\n  actual:   %s\n' "$1" "$2" "$3"
+        fail=1
+    fi
+}
+
+check "meadow start" "c3-c4 c3-d3 c3-b3 e3-e4 e3-f3 e3-d3 d2-d3
+side 1 jumping - winner -1 reason 0 flock 8 plies 0 count 0" "$("$engine" moves meadow)"
+
+# Commas and spaces both separate words; a pending double jump shows the stop move.
+check "multi-jump" "d3-f3 d3-d3
+side 0 jumping d3 winner -1 reason 0 flock 6 plies 0 count 6" \
+    "$("$engine" moves meadow "c3-c4 d4-b4,c2-c3 b4-b3,,c1-c2  b3-d3")"
+
+# A finished game: empty move line.
+check "finished" "
+side 1 jumping - winner 0 reason 5 flock 8 plies 8 count 8" \
+    "$("$engine" moves meadow "e3-f3 d4-d5 f3-e3 d5-d4 e3-f3 d4-d5 f3-e3 d5-d4")"
+
+out=$("$engine" moves meadow "c3-c4 d4-c5 e3-e4" 2>/tmp/engine_err.$$); rc=$?
+check "illegal word status" 2 "$rc"
+check "illegal word stdout" "" "$out"
+check "illegal word stderr" "not a legal move: d4-c5" "$(cat /tmp/engine_err.$$)"
+out=$("$engine" perft winter 2 "C3-c4" 2>/tmp/engine_err.$$); rc=$?
+check "unparsable word" "2 not a legal move: C3-c4" "$rc $(cat /tmp/engine_err.$$)"
+
+for args in "moves" "moves tundra" "perft meadow" "perft meadow x" "perft meadow -1" "frobnicate" ""; do
+    # shellcheck disable=SC2086
+    "$engine" $args >/dev/null 2>/tmp/engine_err.$$; rc=$?
+    check "usage for '$args'" "2 1" "$rc $(grep -c '^usage: ' /tmp/engine_err.$$)"
+done
+rm -f /tmp/engine_err.$$
+
+check "perft 0" "total 1" "$("$engine" perft asalto 0 | sed -n 1p)"
+check "perft meadow 1" "c3-c4 1" "$("$engine" perft meadow 1 | sed -n 1p)"
+# Totals of the three variants at small depths: a signature of the move generator.
+for want in "meadow 4 580" "winter 3 460" "asalto 3 952"; do
+    set -- $want
+    check "perft $1 $2" "total $3" "$("$engine" perft "$1" "$2" | grep '^total')"
+done
+"$engine" perft meadow 3 | grep -q '^nodes/s [0-9]' || { echo "FAIL nodes/s line"; fail=1; }
+
+if [ $fail -eq 0 ]; then echo "engine command line: all checks passed"; fi
+exit $fail

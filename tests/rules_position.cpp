@@ -1,0 +1,324 @@
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rules/position.h"
+
+namespace {
+
+using PositionPtr = std::unique_ptr<Position>;
+
+// A fresh game of a variant.
+PositionPtr game(int variant) {
+    PositionPtr p(new Position{});
+    new_game(*p, variant);
+    return p;
+}
+
+// A hand-made position from seven layout rows ('H' hunter, 'g' flock), as a lesson sets one up.
+PositionPtr board(int variant, const char* const rows[7], Side side, Point jumping = -1) {
+    PositionPtr p = game(variant);
+    p->flock_count = 0;
+    for (Point q = 0; q < kPointCount; q++) {
+        const char c = rows[point_row(q)][point_column(q)];
+        p->points[q] = c == 'H' ? hunter_piece : c == 'g' ? flock_piece : empty_point;
+        p->flock_count += c == 'g';
+    }
+    p->side_to_move = side;
+    p->jumping_piece = jumping;
+    p->keys[0] = position_key(*p);
+    return p;
+}
+
+std::string moves_text(const Position& p) {
+    Move list[kMaxLegalMoves];
+    const int n = legal_moves(p, list);
+    std::string out;
+    for (int i = 0; i < n; i++) {
+        char name[6];
+        move_name(list[i], name);
+        if (i) out += ' ';
+        out += name;
+    }
+    return out;
+}
+
+Move mv(const char* text) {
+    Move m = 0;
+    EXPECT_TRUE(parse_move(text, &m)) << text;
+    return m;
+}
+
+void play_all(Position& p, std::initializer_list<const char*> moves) {
+    for (const char* m : moves) ASSERT_TRUE(play_move(p, mv(m))) << m;
+}
+
+} // namespace
+
+TEST(Position, NewGameLayouts) {
+    PositionPtr p = game(0);
+    for (const char* name : {"c3", "e3", "c2", "d2", "e2", "c1", "d1", "e1"}) {
+        const char* cursor = name;
+        EXPECT_EQ(p->points[parse_point(&cursor)], flock_piece) << name;
+    }
+    EXPECT_EQ(p->points[16], hunter_piece);
+    EXPECT_EQ(p->flock_count, 8);
+    EXPECT_EQ(p->win_threshold, 5);
+    EXPECT_EQ(p->side_to_move, kFlock);
+    EXPECT_EQ(p->jumping_piece, -1);
+    EXPECT_EQ(p->winner, -1);
+    uint64_t k = 0;
+    for (Point q = 0; q < kPointCount; q++) k = k * 3 + p->points[q];
+    EXPECT_EQ(p->keys[0], k * 70 + 1);
+
+    EXPECT_EQ(game(1)->flock_count, 15);
+    EXPECT_EQ(game(2)->flock_count, 20);
+    EXPECT_EQ(game(2)->points[3], hunter_piece);
+    EXPECT_EQ(game(2)->points[5], hunter_piece);
+    EXPECT_EQ(game(7)->variant, 0); // out of range falls back to the meadow
+    EXPECT_EQ(game(-1)->variant, 0);
+}
+
+TEST(Position, Keys) {
+    const char* flock32[7] = {"  ...  ", "  ...  ", ".......", ".......",
+                              ".......", "  ...  ", "  ..g  "};
+    const char* hunter31[7] = {"  ...  ", "  ...  ", ".......", ".......",
+                               ".......", "  ...  ", "  .H.  "};
+    EXPECT_EQ(board(0, flock32, kFlock)->keys[0], 141u);
+    EXPECT_EQ(board(0, hunter31, kFlock)->keys[0], 211u);
+    // A multi-jump of the piece on Point 5 adds 2 * 6 with the hunter to move.
+    PositionPtr p = board(0, flock32, kHunter, 5);
+    EXPECT_EQ(p->keys[0], 2u * 70 + 12);
+    EXPECT_NE(position_key(*p), board(0, flock32, kHunter)->keys[0]);
+}
+
+TEST(Position, StartingMoveOrders) {
+    EXPECT_EQ(moves_text(*game(0)), "c3-c4 c3-d3 c3-b3 e3-e4 e3-f3 e3-d3 d2-d3");
+    EXPECT_EQ(moves_text(*game(1)), "a4-a5 a4-b4 g4-g5 g4-f4 b3-b4 c3-c4 e3-e4 f3-f4");
+    EXPECT_EQ(moves_text(*game(2)),
+              "a4-a5 b4-b5 b4-c5 b4-a5 c4-c5 d4-d5 d4-e5 d4-c5 e4-e5 f4-f5 f4-g5 f4-e5 g4-g5");
+}
+
+TEST(Position, JumpsComeFirstAndAsaltoForcesThem) {
+    const char* rows[7] = {"  ...  ", "  ...  ", "...g...", "...H...",
+                           ".......", "  ggg  ", "  ggg  "};
+    EXPECT_EQ(moves_text(*board(0, rows, kHunter)), "d4-d6 d4-e4 d4-d3 d4-c4");
+    EXPECT_EQ(moves_text(*board(1, rows, kHunter)),
+              "d4-d6 d4-e5 d4-e4 d4-e3 d4-d3 d4-c3 d4-c4 d4-c5");
+    // Any officer able to jump removes every step, his own and the other officer's.
+    const char* two[7] = {"  H..  ", "  ...  ", "...g...", "...H...",
+                          "ggggggg", "  ggg  ", "  ggg  "};
+    EXPECT_EQ(moves_text(*board(2, two, kHunter)), "d4-d6");
+}
+
+TEST(Position, MultiJumpAndStopMove) {
+    // Hunter on d3 takes d4 and can go on over d6; a second hunter on c7 could jump too.
+    const char* rows[7] = {"  H..  ", "  .g.  ", ".......", "gg.g.gg",
+                           "gg.H.gg", "  ggg  ", "  ggg  "};
+    PositionPtr a = board(2, rows, kHunter);
+    EXPECT_EQ(moves_text(*a), "c7-e5 d3-d5");
+    ASSERT_TRUE(play_move(*a, mv("d3-d5")));
+    EXPECT_EQ(a->side_to_move, kHunter);
+    EXPECT_EQ(a->jumping_piece, 9);
+    EXPECT_EQ(a->plies_since_capture, 0);
+    EXPECT_EQ(a->last_captured, 16);
+    EXPECT_EQ(a->flock_count, 15);
+    EXPECT_EQ(moves_text(*a), "d5-d7"); // must go on, and only with the jumping piece
+    EXPECT_FALSE(play_move(*a, mv("d5-d5")));
+
+    const char* fox[7] = {"  ...  ", "  .g.  ", ".......", "gg.g.gg",
+                          "gg.H.gg", "  ggg  ", "  ggg  "};
+    PositionPtr m = board(0, fox, kHunter);
+    ASSERT_TRUE(play_move(*m, mv("d3-d5")));
+    EXPECT_EQ(m->jumping_piece, 9);
+    EXPECT_EQ(moves_text(*m), "d5-d7 d5-d5");
+    ASSERT_TRUE(play_move(*m, mv("d5-d5")));
+    EXPECT_EQ(m->side_to_move, kFlock);
+    EXPECT_EQ(m->jumping_piece, -1);
+    EXPECT_EQ(m->plies_since_capture, 1);
+    EXPECT_EQ(m->last_captured, -1);
+    EXPECT_EQ(m->points[9], hunter_piece);
+    EXPECT_EQ(m->move_sides[0], kHunter);
+    EXPECT_EQ(m->move_sides[1], kHunter);
+}
+
+TEST(Position, IllegalMoveChangesNothing) {
+    PositionPtr p = game(0);
+    PositionPtr before(new Position(*p));
+    EXPECT_FALSE(play_move(*p, mv("d4-d5"))); // the flock is to move
+    EXPECT_FALSE(play_move(*p, mv("c2-c3"))); // occupied
+    EXPECT_FALSE(play_move(*p, mv("c3-c3"))); // no multi-jump under way
+    EXPECT_EQ(std::memcmp(p.get(), before.get(), sizeof(Position)), 0);
+}
+
+// Each game end, and the order in which the tests are made.
+TEST(Position, TooFewEndsAtOnceEvenWithAJumpLeft) {
+    const char* rows[7] = {"  ...  ", "  .g.  ", "g......", "g..g..g",
+                           "...H...", "  ...  ", "  ...  "};
+    PositionPtr p = board(0, rows, kHunter);
+    ASSERT_EQ(p->flock_count, 5);
+    ASSERT_TRUE(play_move(*p, mv("d3-d5")));
+    EXPECT_EQ(p->winner, kHunter);
+    EXPECT_EQ(p->end_reason, too_few);
+    EXPECT_EQ(p->jumping_piece, -1);
+    EXPECT_EQ(moves_text(*p), "");
+}
+
+TEST(Position, FortressFilledBeforeTrappedTest) {
+    // The soldiers' move fills the ninth fortress point; the officer is walled in as well.
+    const char* rows[7] = {"  ggg  ", "  ggg  ", "..g.g..", "...g...",
+                           "..g.g..", "  gg.  ", "  Hgg  "};
+    PositionPtr p = board(2, rows, kFlock);
+    ASSERT_TRUE(play_move(*p, mv("d4-d5")));
+    EXPECT_EQ(p->winner, kFlock);
+    EXPECT_EQ(p->end_reason, fortress_filled);
+}
+
+TEST(Position, HunterTrapped) {
+    // b3-c3 closes the fox's last jump.
+    const char* rows[7] = {"  ...  ", "  ...  ", "g.....g", ".......",
+                           ".g.....", "  g..  ", "  Hgg  "};
+    PositionPtr p = board(0, rows, kFlock);
+    ASSERT_TRUE(play_move(*p, mv("b3-c3")));
+    EXPECT_EQ(p->winner, kFlock);
+    EXPECT_EQ(p->end_reason, hunter_trapped);
+}
+
+const char* const kStuckGeese[7] = {"  ggg  ", "  ggg  ", ".......", ".......",
+                                    ".......", "  ...  ", "  .H.  "};
+
+TEST(Position, FlockStuckOutranksTheNoCaptureLimit) {
+    PositionPtr p = board(0, kStuckGeese, kHunter);
+    ASSERT_TRUE(play_move(*p, mv("d1-d2")));
+    EXPECT_EQ(p->winner, kHunter);
+    EXPECT_EQ(p->end_reason, flock_stuck);
+
+    PositionPtr q = board(0, kStuckGeese, kHunter);
+    q->plies_since_capture = 99;
+    ASSERT_TRUE(play_move(*q, mv("d1-d2")));
+    EXPECT_EQ(q->plies_since_capture, 100);
+    EXPECT_EQ(q->end_reason, flock_stuck);
+}
+
+TEST(Position, NoCaptureLimit) {
+    PositionPtr p = game(0);
+    p->plies_since_capture = 98;
+    ASSERT_TRUE(play_move(*p, mv("c3-c4")));
+    EXPECT_EQ(p->winner, -1);
+    ASSERT_TRUE(play_move(*p, mv("d4-d5")));
+    EXPECT_EQ(p->winner, kHunter);
+    EXPECT_EQ(p->end_reason, no_capture_limit);
+
+    // A full history ends the game the same way.
+    PositionPtr full = game(0);
+    full->move_count = kMaxHistory - 1;
+    ASSERT_TRUE(play_move(*full, mv("c3-c4")));
+    EXPECT_EQ(full->move_count, kMaxHistory);
+    EXPECT_EQ(full->end_reason, no_capture_limit);
+    EXPECT_EQ(moves_text(*full), "");
+}
+
+TEST(Position, RepetitionOnTheThirdOccurrence) {
+    PositionPtr p = game(0);
+    play_all(*p, {"e3-f3", "d4-d5", "f3-e3", "d5-d4", "e3-f3", "d4-d5", "f3-e3"});
+    EXPECT_EQ(p->winner, -1);
+    ASSERT_TRUE(play_move(*p, mv("d5-d4")));
+    EXPECT_EQ(p->winner, kHunter);
+    EXPECT_EQ(p->end_reason, repetition);
+    EXPECT_FALSE(play_move(*p, mv("e3-f3")));
+
+    // Undo of the finished game gives back the unfinished one before the last move.
+    undo_moves(*p, 1);
+    EXPECT_EQ(p->winner, -1);
+    EXPECT_EQ(p->end_reason, end_none);
+    EXPECT_EQ(p->move_count, 7);
+    EXPECT_EQ(p->points[9], hunter_piece);
+    EXPECT_EQ(p->side_to_move, kHunter);
+    undo_moves(*p, 0);
+    EXPECT_EQ(p->move_count, 7);
+    undo_moves(*p, 7);
+    EXPECT_EQ(p->move_count, 0);
+    EXPECT_EQ(p->keys[0], game(0)->keys[0]);
+    EXPECT_EQ(std::memcmp(p->points, game(0)->points, sizeof p->points), 0);
+}
+
+TEST(Position, RepetitionWindowStartsRightAfterTheCapture) {
+    const char* rows[7] = {"  ...  ", "  ...  ", "......g", "...g...",
+                           "g..H..g", "  ...  ", "  ggg  "};
+    PositionPtr p = board(0, rows, kHunter);
+    ASSERT_TRUE(play_move(*p, mv("d3-d5")));
+    ASSERT_EQ(p->plies_since_capture, 0);
+    ASSERT_EQ(p->side_to_move, kFlock);
+    // The position right after the capture counts as the first occurrence.
+    play_all(*p, {"a3-b3", "d5-d6", "b3-a3", "d6-d5", "a3-b3", "d5-d6", "b3-a3"});
+    EXPECT_EQ(p->winner, -1);
+    ASSERT_TRUE(play_move(*p, mv("d6-d5")));
+    EXPECT_EQ(p->end_reason, repetition);
+}
+
+TEST(Position, UndoRebuildsEveryEarlierPosition) {
+    // A line with a single capture and a double capture in it.
+    const char* line[] = {"c3-c4", "d4-b4", "c2-c3", "b4-b3", "c1-c2", "b3-d3", "d3-f3", "d2-d3"};
+    PositionPtr p = game(0);
+    std::vector<PositionPtr> seen;
+    for (const char* m : line) {
+        seen.emplace_back(new Position(*p));
+        ASSERT_TRUE(play_move(*p, mv(m))) << m;
+    }
+    EXPECT_EQ(p->flock_count, 5);
+    EXPECT_EQ(seen[6]->jumping_piece, 23);
+    const int total = p->move_count;
+    for (int back = total; back >= 1; back--) {
+        PositionPtr q(new Position(*p));
+        undo_moves(*q, back);
+        const Position& want = *seen[static_cast<size_t>(total - back)];
+        EXPECT_EQ(std::memcmp(q.get(), &want, offsetof(Position, moves)), 0) << back;
+        for (int i = 0; i <= q->move_count; i++) EXPECT_EQ(q->keys[i], want.keys[i]);
+    }
+}
+
+TEST(Position, CapturedPoint) {
+    const char* rows[7] = {"  ...  ", "  ...  ", "...g...", "...H...",
+                           ".......", "  ggg  ", "  ggg  "};
+    PositionPtr p = board(0, rows, kHunter);
+    EXPECT_EQ(captured_point(*p, mv("d4-e4")), -1);
+    EXPECT_EQ(captured_point(*p, mv("d4-d6")), 9);
+    EXPECT_EQ(captured_point(*p, mv("d2-d3")), -1); // a flock piece never takes
+    EXPECT_EQ(captured_point(*p, mv("d4-d4")), -1);
+}
+
+TEST(Position, ThreatenedPieces) {
+    const char* rows[7] = {"  ...  ", "  ...  ", "...H...", "..Hg...",
+                           ".......", "  ggg  ", "  ggg  "};
+    PositionPtr p = board(2, rows, kFlock);
+    Point out[kMaxThreatened];
+    ASSERT_EQ(threatened_pieces(*p, out), 2); // both officers can take d4
+    EXPECT_EQ(out[0], 16);
+    EXPECT_EQ(out[1], 16);
+    EXPECT_EQ(p->side_to_move, kFlock); // worked on a copy
+    EXPECT_EQ(threatened_pieces(*game(0), out), 0);
+    p->winner = kFlock;
+    EXPECT_EQ(threatened_pieces(*p, out), 0);
+}
+
+TEST(Position, Notation) {
+    char name[6];
+    move_name(make_move(22, 15), name);
+    EXPECT_STREQ(name, "c3-c4");
+    Move m = 0;
+    ASSERT_TRUE(parse_move("c3-c4", &m));
+    EXPECT_EQ(move_from(m), 22);
+    EXPECT_EQ(move_to(m), 15);
+    ASSERT_TRUE(parse_move("d4-d4", &m)); // reads as a stop move
+    EXPECT_EQ(move_from(m), move_to(m));
+    for (const char* bad : {"c3-c4 ", "c3c4", "a1-a2", "c3-a1", "C3-c4", "c3-C4", "c3-c", "", "c3",
+                            " c3-c4", "c3_c4", "h3-c4"}) {
+        Move out = 0x1234;
+        EXPECT_FALSE(parse_move(bad, &out)) << bad;
+        EXPECT_EQ(out, 0x1234) << bad;
+    }
+}

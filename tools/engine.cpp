@@ -1,0 +1,168 @@
+// quillmarsh-engine: the rules and the computer player on the command line, for players and for
+// checking the engine (perft counts, searches, matches).
+#include "tools/engine.h"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int engine_usage() {
+    std::fprintf(stderr,
+                 "usage: quillmarsh-engine moves VARIANT [MOVES] | perft VARIANT DEPTH [MOVES] | "
+                 "best VARIANT LEVEL SEED [MOVES] [--seconds S] | bench [DEPTH] | "
+                 "match VARIANT HUNTER_LEVEL FLOCK_LEVEL GAMES SEED [--seconds S]\n");
+    return 2;
+}
+
+int engine_variant(const char* id) {
+    const int v = variant_by_id(id);
+    if (v < 0) engine_usage();
+    return v;
+}
+
+int engine_play_list(Position& position, const char* list) {
+    const char* s = list;
+    while (*s) {
+        while (*s == ' ' || *s == ',') s++;
+        if (!*s) break;
+        char word[64];
+        size_t n = 0;
+        const char* start = s;
+        while (*s && *s != ' ' && *s != ',') s++;
+        const size_t length = static_cast<size_t>(s - start);
+        n = length < sizeof word - 1 ? length : sizeof word - 1;
+        std::memcpy(word, start, n);
+        word[n] = 0;
+        Move move;
+        if (length >= sizeof word || !parse_move(word, &move) || !play_move(position, move)) {
+            std::fprintf(stderr, "not a legal move: %.*s\n", static_cast<int>(length), start);
+            return 0;
+        }
+    }
+    return 1;
+}
+
+// Copies only the live part of a Position (the history up to move_count), which is what a search
+// over copies needs; the rest of the record is never read.
+static void copy_live(Position& to, const Position& from) {
+    std::memcpy(&to, &from, offsetof(Position, moves));
+    const size_t n = static_cast<size_t>(from.move_count);
+    std::memcpy(to.moves, from.moves, n * sizeof(Move));
+    std::memcpy(to.move_sides, from.move_sides, n);
+    std::memcpy(to.keys, from.keys, (n + 1) * sizeof(uint64_t));
+}
+
+static Position* new_position() {
+    return static_cast<Position*>(std::calloc(1, sizeof(Position)));
+}
+
+int engine_moves(int argc, char** argv) {
+    if (argc < 2 || argc > 3) return engine_usage();
+    const int variant = engine_variant(argv[1]);
+    if (variant < 0) return 2;
+    Position* position = new_position();
+    if (!position) return 1;
+    new_game(*position, variant);
+    if (argc == 3 && !engine_play_list(*position, argv[2])) {
+        std::free(position);
+        return 2;
+    }
+    Move list[kMaxLegalMoves];
+    const int n = legal_moves(*position, list);
+    for (int i = 0; i < n; i++) {
+        char name[6];
+        move_name(list[i], name);
+        std::printf("%s%s", i ? " " : "", name);
+    }
+    std::printf("\n");
+    char jumping[3] = "-";
+    if (position->jumping_piece >= 0) point_name(position->jumping_piece, jumping);
+    std::printf("side %d jumping %s winner %d reason %d flock %d plies %d count %d\n",
+                position->side_to_move, jumping, position->winner, position->end_reason,
+                position->flock_count, position->plies_since_capture, position->move_count);
+    std::free(position);
+    return 0;
+}
+
+// Leaf count below a position; the last ply is counted from the move list without playing it.
+static uint64_t perft(Position* stack, int ply, int depth) {
+    if (depth == 0) return 1;
+    const Position& here = stack[ply];
+    Move list[kMaxLegalMoves];
+    const int n = legal_moves(here, list);
+    if (depth == 1) return static_cast<uint64_t>(n);
+    uint64_t total = 0;
+    Position& child = stack[ply + 1];
+    for (int i = 0; i < n; i++) {
+        copy_live(child, here);
+        play_move(child, list[i]);
+        total += perft(stack, ply + 1, depth - 1);
+    }
+    return total;
+}
+
+static int parse_depth(const char* text, int* depth) {
+    if (!*text || std::strlen(text) > 2) return 0;
+    for (const char* s = text; *s; s++) {
+        if (*s < '0' || *s > '9') return 0;
+    }
+    *depth = std::atoi(text);
+    return 1;
+}
+
+int engine_perft(int argc, char** argv) {
+    if (argc < 3 || argc > 4) return engine_usage();
+    const int variant = engine_variant(argv[1]);
+    if (variant < 0) return 2;
+    int depth = 0;
+    if (!parse_depth(argv[2], &depth)) return engine_usage();
+    Position* stack =
+        static_cast<Position*>(std::calloc(static_cast<size_t>(depth) + 2, sizeof(Position)));
+    if (!stack) return 1;
+    new_game(stack[0], variant);
+    if (argc == 4 && !engine_play_list(stack[0], argv[3])) {
+        std::free(stack);
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    uint64_t total = 0;
+    if (depth == 0) {
+        total = 1;
+    } else {
+        Move list[kMaxLegalMoves];
+        const int n = legal_moves(stack[0], list);
+        for (int i = 0; i < n; i++) {
+            copy_live(stack[1], stack[0]);
+            play_move(stack[1], list[i]);
+            const uint64_t count = perft(stack, 1, depth - 1);
+            char name[6];
+            move_name(list[i], name);
+            std::printf("%s %llu\n", name, static_cast<unsigned long long>(count));
+            total += count;
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("total %llu\n", static_cast<unsigned long long>(total));
+    std::printf("nodes/s %.0f\n", seconds > 0 ? static_cast<double>(total) / seconds : 0.0);
+    std::free(stack);
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) return engine_usage();
+    struct Command {
+        const char* name;
+        int (*run)(int, char**);
+    };
+    static const Command commands[] = {
+        {"moves", engine_moves}, {"perft", engine_perft}, {"best", engine_best},
+        {"bench", engine_bench}, {"match", engine_match},
+    };
+    for (const Command& c : commands) {
+        if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 1, argv + 1);
+    }
+    return engine_usage();
+}

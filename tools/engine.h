@@ -1,0 +1,20 @@
+// Shared pieces of the quillmarsh-engine command line.
+#pragma once
+
+#include "rules/position.h"
+
+// Variant index for an id, or -1 (after printing the usage line).
+int engine_variant(const char* id);
+// Plays a move list (words split at spaces and commas) from the start of position's variant.
+// On a word that does not parse or is not legal, prints "not a legal move: WORD" on stderr and
+// returns 0; returns 1 when every word was played.
+int engine_play_list(Position& position, const char* list);
+// Prints the usage text on stderr and returns 2.
+int engine_usage();
+
+// Subcommands; argv[0] is the subcommand's name. Each returns the exit status.
+int engine_moves(int argc, char** argv);
+int engine_perft(int argc, char** argv);
+int engine_best(int argc, char** argv);
+int engine_bench(int argc, char** argv);
+int engine_match(int argc, char** argv);
