@@ -1,0 +1,148 @@
+#include "app/app.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "app/sound.h"
+#include "draw/shapes.h"
+#include "draw/text.h"
+#include "store/settings.h"
+
+App g_app;
+
+// Each screen's module fills in its entry when it lands; until then that screen draws nothing.
+ScreenFunction screen_functions[kScreenCount] = {
+    nullptr, // title_screen
+    nullptr, // setup_screen
+    nullptr, // play_screen
+    nullptr, // saves_screen
+    nullptr, // settings_screen
+    nullptr, // rules_screen
+    nullptr, // tutorial_screen
+};
+
+void reset_frame_input(FrameInput* input) {
+    input->pressed = 0;
+    input->released = 0;
+    input->right_click = 0;
+    input->backspaces = 0;
+    input->wheel = 0.0f;
+    input->key = 0;
+    input->text[0] = 0;
+}
+
+static void toggle_fullscreen(App* app) {
+    g_settings.fullscreen = !g_settings.fullscreen;
+    apply_display_settings(app);
+    save_settings(app);
+}
+
+void handle_event(App* app, SDL_Event* event) {
+    FrameInput* input = &app->input;
+    switch (event->type) {
+    case SDL_EVENT_QUIT:
+        app->quit = 1;
+        break;
+    case SDL_EVENT_KEY_DOWN: {
+        const SDL_Keycode key = event->key.key;
+        if (key == SDLK_F11 || (key == SDLK_RETURN && (event->key.mod & SDL_KMOD_ALT))) {
+            toggle_fullscreen(app);
+        } else if (key == SDLK_BACKSPACE) {
+            input->backspaces++;
+        } else {
+            input->key = static_cast<int32_t>(key);
+        }
+        break;
+    }
+    case SDL_EVENT_TEXT_INPUT: {
+        const size_t used = std::strlen(input->text);
+        const size_t room = sizeof input->text - 1 - used;
+        const size_t length = std::strlen(event->text.text);
+        const size_t take = length < room ? length : room;
+        std::memcpy(input->text + used, event->text.text, take);
+        input->text[used + take] = 0;
+        break;
+    }
+    case SDL_EVENT_MOUSE_MOTION:
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+    case SDL_EVENT_MOUSE_BUTTON_UP:
+    case SDL_EVENT_MOUSE_WHEEL:
+        if (app->renderer) SDL_ConvertEventToRenderCoordinates(app->renderer, event);
+        if (event->type == SDL_EVENT_MOUSE_MOTION) {
+            input->mouse_x = event->motion.x;
+            input->mouse_y = event->motion.y;
+        } else if (event->type == SDL_EVENT_MOUSE_WHEEL) {
+            input->wheel += event->wheel.y;
+        } else {
+            input->mouse_x = event->button.x;
+            input->mouse_y = event->button.y;
+            const int down = event->type == SDL_EVENT_MOUSE_BUTTON_DOWN;
+            if (event->button.button == SDL_BUTTON_LEFT) {
+                if (down) {
+                    input->held = 1;
+                    input->pressed = 1;
+                } else {
+                    input->released = 1;
+                    input->held = 0;
+                }
+            } else if (event->button.button == SDL_BUTTON_RIGHT && !down) {
+                input->right_click = 1;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+int toast_strength(uint64_t now, uint64_t start, float* strength) {
+    if (start == 0) return 0;
+    const uint64_t elapsed = now - start; // unsigned: a start in the future reads as long past
+    if (elapsed > kToastMs) return 0;
+    *strength = elapsed <= kToastFullMs ? 1.0f
+                                        : static_cast<float>(kToastMs - elapsed) /
+                                              static_cast<float>(kToastMs - kToastFullMs);
+    return 1;
+}
+
+void draw_toast(App* app) {
+    float k = 0.0f;
+    if (!toast_strength(app->now, app->toast_start, &k)) return;
+    const float w = measure_text(app->toast_text, 2.4f) + 60.0f;
+    fill_round_rect(app->renderer, (kLogicalWidth - w) / 2.0f, 470.0f, w, 70.0f, 16.0f,
+                    rgba(26, 28, 18, static_cast<uint32_t>(240.0f * k)));
+    draw_text_centered(app->renderer, 960.0f, 495.0f, 2.4f,
+                       rgba(246, 196, 84, static_cast<uint32_t>(255.0f * k)), "%s",
+                       app->toast_text);
+}
+
+void run_frame() {
+    App* app = &g_app;
+    SDL_SetRenderDrawColor(app->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(app->renderer);
+    if (app->screen >= 0 && app->screen < kScreenCount && screen_functions[app->screen]) {
+        screen_functions[app->screen](app);
+    }
+    draw_toast(app);
+}
+
+void show_toast(App* app, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(app->toast_text, sizeof app->toast_text, format, args);
+    va_end(args);
+    // 0 means "no Toast", so one set at clock 0 counts from 1.
+    app->toast_start = app->now ? app->now : 1;
+}
+
+void pref_file_path(const App* app, const char* name, char* out, size_t out_size) {
+    std::snprintf(out, out_size, "%s%s", app->pref_dir, name);
+}
+
+void apply_display_settings(App* app) {
+    sound_configure(g_settings.sound, g_settings.volume);
+    if (app->window && !(SDL_GetWindowFlags(app->window) & SDL_WINDOW_HIDDEN)) {
+        SDL_SetWindowFullscreen(app->window, g_settings.fullscreen != 0);
+    }
+}

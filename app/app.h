@@ -1,0 +1,82 @@
+// The application shell: the one App record, the per-frame input, screen identifiers, the frame
+// function with its Toast, and the helpers that every screen uses. Main thread only.
+#pragma once
+
+#include <SDL3/SDL.h>
+#include <cstddef>
+#include <cstdint>
+
+enum Screen : int32_t {
+    screen_title = 0,
+    screen_setup = 1,
+    screen_play = 2,
+    screen_saves = 3,
+    screen_settings = 4,
+    screen_rules = 5,
+    screen_tutorial = 6,
+};
+
+constexpr int kScreenCount = 7;
+constexpr float kLogicalWidth = 1920.0f;
+constexpr float kLogicalHeight = 1080.0f;
+
+constexpr uint64_t kToastMs = 2600;
+constexpr uint64_t kToastFullMs = 2200;
+
+struct FrameInput {
+    float mouse_x;
+    float mouse_y;
+    int32_t pressed;
+    int32_t released;
+    int32_t right_click;
+    int32_t held;
+    float wheel;
+    int32_t key;
+    char text[64];
+    int32_t backspaces;
+};
+
+struct App {
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+    int32_t screen;
+    int32_t back_screen;
+    int32_t quit;
+    char asset_root[900];
+    char pref_dir[900];
+    FrameInput input;
+    uint64_t now;
+    // The game's records go here as their modules land, in this order:
+    // GameSetup setup; Position position; PlayState play.
+    char toast_text[128];
+    uint64_t toast_start;
+};
+
+// The one App of the running program, zero-filled at start.
+extern App g_app;
+
+// The function of each Screen, by value; an empty entry draws nothing. Writable so that tests
+// can put a probe screen in.
+using ScreenFunction = void (*)(App* app);
+extern ScreenFunction screen_functions[kScreenCount];
+
+// Clears what lasts one frame; the pointer and the held button carry over.
+void reset_frame_input(FrameInput* input);
+// Takes one platform event into the frame input (full-screen keys act at once).
+void handle_event(App* app, SDL_Event* event);
+
+// Clears the screen, draws the current screen and the Toast over it. Does not present.
+void run_frame();
+
+// 1 when a Toast set at start is drawn at now, with its strength (1 full, 0 gone) in *strength.
+int toast_strength(uint64_t now, uint64_t start, float* strength);
+void draw_toast(App* app);
+void show_toast(App* app, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// "--saves" folder plus "/", else the per-user folder (asked for only then), else "".
+void find_pref_dir(App* app, const char* saves);
+void pref_file_path(const App* app, const char* name, char* out, size_t out_size);
+void apply_display_settings(App* app);
+
+// The whole program: start-up, the main loop or the screenshot run, shutdown. Exit status.
+int app_main(int argc, char** argv);

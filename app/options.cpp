@@ -1,0 +1,68 @@
+#include "app/options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app.h"
+
+void option_defaults(Options* options) {
+    *options = Options{};
+    options->anim = -1;
+    options->mouse_x = -1.0f;
+    options->mouse_y = -1.0f;
+}
+
+void parse_options(int argc, char** argv, Options* options) {
+    option_defaults(options);
+    // A final name without its value is dropped, so pairs never read past argv.
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const char* name = argv[i];
+        const char* value = argv[i + 1];
+        if (std::strcmp(name, "--shot") == 0)
+            options->shot = value;
+        else if (std::strcmp(name, "--screen") == 0)
+            options->screen = value;
+        else if (std::strcmp(name, "--saves") == 0)
+            options->saves = value;
+        else if (std::strcmp(name, "--moves") == 0)
+            options->moves = value;
+        else if (std::strcmp(name, "--clicks") == 0)
+            options->clicks = value;
+        else if (std::strcmp(name, "--variant") == 0)
+            options->variant = value;
+        else if (std::strcmp(name, "--players") == 0)
+            options->players = value;
+        else if (std::strcmp(name, "--demo") == 0)
+            options->demo = std::atoi(value);
+        else if (std::strcmp(name, "--lesson") == 0)
+            options->lesson = std::atoi(value);
+        else if (std::strcmp(name, "--wait") == 0)
+            options->wait = std::atoi(value);
+        else if (std::strcmp(name, "--anim") == 0)
+            options->anim = std::atoi(value);
+        else if (std::strcmp(name, "--mouse") == 0) {
+            float x = -1.0f;
+            float y = -1.0f;
+            // Whatever sscanf cannot read keeps the off-screen default.
+            std::sscanf(value, "%f,%f", &x, &y);
+            options->mouse_x = x;
+            options->mouse_y = y;
+        }
+    }
+}
+
+int32_t screen_by_name(const char* name) {
+    static const struct {
+        const char* name;
+        int32_t screen;
+    } names[] = {
+        {"title", screen_title}, {"setup", screen_setup}, {"play", screen_play},
+        {"menu", screen_play},   {"saves", screen_saves}, {"settings", screen_settings},
+        {"rules", screen_rules},
+    };
+    for (const auto& entry : names) {
+        if (std::strcmp(name, entry.name) == 0) return entry.screen;
+    }
+    return -1;
+}

@@ -1,0 +1,28 @@
+// The command line: name and value pairs, read into one plain record.
+#pragma once
+
+#include <cstdint>
+
+// Values point into argv; nullptr means the option was not given.
+struct Options {
+    const char* shot;
+    const char* screen;
+    const char* saves;
+    const char* moves;
+    const char* clicks;
+    const char* variant;
+    const char* players;
+    int32_t demo;
+    int32_t lesson;
+    int32_t wait;
+    int32_t anim;
+    float mouse_x;
+    float mouse_y;
+};
+
+void option_defaults(Options* options);
+// Sets the defaults, then reads argv[1..] strictly in pairs; the later of two equal names wins.
+void parse_options(int argc, char** argv, Options* options);
+
+// The Screen a "--screen" name selects ("menu" selects play), or -1 for an unknown name.
+int32_t screen_by_name(const char* name);

@@ -1,0 +1,94 @@
+#include "app/shot.h"
+
+#include "draw/png.h"
+#include "rules/board.h"
+
+// Stands in for board_point_position(play_board_placement(variant), point): the play board at
+// x 440, y 20, size 1040, points at 14 % + 12 % per column or row. Replace with the board view's
+// own functions when they land.
+static void play_point_centre(Point point, float* x, float* y) {
+    *x = (static_cast<float>(point_column(point)) * 0.12f + 0.14f) * 1040.0f + 440.0f;
+    *y = (static_cast<float>(point_row(point)) * 0.12f + 0.14f) * 1040.0f + 20.0f;
+}
+
+void scripted_click(const char** cursor, int press) {
+    App* app = &g_app;
+    const Point point = parse_point(cursor);
+    if (point < 0) return;
+    FrameInput* input = &app->input;
+    play_point_centre(point, &input->mouse_x, &input->mouse_y);
+    input->held = press ? 1 : 0;
+    input->pressed = press ? 1 : 0;
+    input->released = press ? 0 : 1;
+    run_frame();
+    app->now += 2000;
+    input->pressed = 0;
+    input->released = 0;
+    // The tutorial judges a move in the frame after it is made.
+    if (app->screen == screen_tutorial) run_frame();
+}
+
+void run_click_list(const char* clicks) {
+    const char* cursor = clicks;
+    for (;;) {
+        while (*cursor == ' ') cursor++;
+        if (!*cursor) return;
+        const char* first = cursor;
+        scripted_click(&cursor, 1);
+        if (*cursor == '>') {
+            cursor++;
+            scripted_click(&cursor, 0);
+        } else {
+            scripted_click(&first, 0);
+        }
+        while (*cursor && *cursor != ' ') cursor++;
+    }
+}
+
+int save_screenshot(App* app, const char* path) {
+    SDL_Surface* picture = SDL_RenderReadPixels(app->renderer, nullptr);
+    if (!picture) return 0;
+    char error[256];
+    const int written = png_save(picture, path, error, sizeof error);
+    if (!written) SDL_Log("cannot write %s: %s", path, error);
+    SDL_DestroySurface(picture);
+    return written;
+}
+
+int screenshot_run(App* app, const Options* options) {
+    FrameInput* input = &app->input;
+    input->mouse_x = options->mouse_x;
+    input->mouse_y = options->mouse_y;
+
+    const uint64_t live_start = SDL_GetTicks();
+    while (static_cast<int64_t>(SDL_GetTicks() - live_start) < options->wait) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        input->released = 0;
+        app->now = SDL_GetTicks();
+        run_frame();
+        SDL_RenderPresent(app->renderer);
+        SDL_Delay(10);
+    }
+
+    if (options->anim >= 0) {
+        app->now = static_cast<uint64_t>(options->anim) + 1;
+    } else {
+        app->now = SDL_GetTicks() + (options->wait == 0 ? 5000 : 0);
+    }
+
+    if (options->clicks) {
+        run_click_list(options->clicks);
+        app->toast_start = 0;
+        input->mouse_x = options->mouse_x;
+        input->mouse_y = options->mouse_y;
+    }
+
+    run_frame();
+    SDL_RenderPresent(app->renderer);
+    // Presenting may discard the back buffer, so the picture comes from a second, unpresented
+    // frame.
+    run_frame();
+    return save_screenshot(app, options->shot) ? 0 : 1;
+}

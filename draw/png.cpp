@@ -1,0 +1,170 @@
+// libpng reports errors by longjmp, so the functions that call it hold no C++ objects with
+// destructors, and every local changed after setjmp and read after the jump is volatile.
+#include "draw/png.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct PngContext {
+    char* error;
+    size_t error_size;
+};
+
+void set_error(char* error, size_t error_size, const char* message) {
+    if (error && error_size > 0) snprintf(error, error_size, "%s", message);
+}
+
+void on_png_error(png_structp png, png_const_charp message) {
+    PngContext* context = (PngContext*)png_get_error_ptr(png);
+    set_error(context->error, context->error_size, message);
+    png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+// Reads the rest of an open PNG file after its signature into a new RGBA32 surface.
+SDL_Surface* read_png(FILE* file, PngContext* context) {
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, context, on_png_error, on_png_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_read_struct(png ? &png : nullptr, nullptr, nullptr);
+        set_error(context->error, context->error_size, "out of memory");
+        return nullptr;
+    }
+    SDL_Surface* volatile surface = nullptr;
+    if (setjmp(png_jmpbuf(png))) {
+        if (surface) SDL_DestroySurface(surface);
+        png_destroy_read_struct(&png, &info, nullptr);
+        return nullptr;
+    }
+    png_init_io(png, file);
+    png_set_sig_bytes(png, 8);
+    png_read_info(png, info);
+
+    // Every colour type and depth becomes 8-bit R, G, B, A.
+    const png_byte colour_type = png_get_color_type(png, info);
+    if (colour_type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour_type == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) {
+        png_set_expand_gray_1_2_4_to_8(png);
+    }
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    png_set_strip_16(png);
+    if (colour_type == PNG_COLOR_TYPE_GRAY || colour_type == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (width > 0x7fffffff || height > 0x7fffffff) png_error(png, "image too large");
+    if (png_get_rowbytes(png, info) != (size_t)width * 4) png_error(png, "unsupported PNG layout");
+    surface = SDL_CreateSurface((int)width, (int)height, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) png_error(png, SDL_GetError());
+    // Interlaced images take one sweep per pass; libpng merges each pass into the rows.
+    for (int pass = 0; pass < passes; pass++) {
+        for (png_uint_32 y = 0; y < height; y++) {
+            png_read_row(png, (png_bytep)surface->pixels + (size_t)y * (size_t)surface->pitch,
+                         nullptr);
+        }
+    }
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return surface;
+}
+
+// Writes a locked RGBA32 surface as a PNG file; 1 on success.
+int write_png(FILE* file, SDL_Surface* rgba, PngContext* context) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, context, on_png_error, on_png_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(png ? &png : nullptr, nullptr);
+        set_error(context->error, context->error_size, "out of memory");
+        return 0;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return 0;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, (png_uint_32)rgba->w, (png_uint_32)rgba->h, 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < rgba->h; y++) {
+        png_write_row(png, (png_const_bytep)rgba->pixels + (size_t)y * (size_t)rgba->pitch);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return 1;
+}
+
+} // namespace
+
+SDL_Surface* png_load(const char* path, char* error, size_t error_size) {
+    set_error(error, error_size, "");
+    FILE* file = fopen(path, "rb");
+    if (!file) {
+        set_error(error, error_size, strerror(errno));
+        return nullptr;
+    }
+    unsigned char signature[8];
+    SDL_Surface* surface = nullptr;
+    if (fread(signature, 1, 8, file) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+        set_error(error, error_size, "not a PNG file");
+    } else {
+        PngContext context{error, error_size};
+        surface = read_png(file, &context);
+    }
+    fclose(file);
+    return surface;
+}
+
+int png_save(SDL_Surface* surface, const char* path, char* error, size_t error_size) {
+    set_error(error, error_size, "");
+    if (!surface) {
+        set_error(error, error_size, "no picture");
+        return 0;
+    }
+    SDL_Surface* rgba = surface;
+    if (surface->format != SDL_PIXELFORMAT_RGBA32) {
+        rgba = SDL_ConvertSurface(surface, SDL_PIXELFORMAT_RGBA32);
+        if (!rgba) {
+            set_error(error, error_size, SDL_GetError());
+            return 0;
+        }
+    }
+    int ok = 0;
+    if (!SDL_LockSurface(rgba)) {
+        set_error(error, error_size, SDL_GetError());
+    } else {
+        FILE* file = fopen(path, "wb");
+        if (!file) {
+            set_error(error, error_size, strerror(errno));
+        } else {
+            PngContext context{error, error_size};
+            ok = write_png(file, rgba, &context);
+            // A failed write may show only when the buffered tail is flushed.
+            if (ok && (ferror(file) || fflush(file) != 0)) {
+                set_error(error, error_size, strerror(errno));
+                ok = 0;
+            }
+            if (fclose(file) != 0 && ok) {
+                set_error(error, error_size, strerror(errno));
+                ok = 0;
+            }
+            if (!ok) remove(path);
+        }
+        SDL_UnlockSurface(rgba);
+    }
+    if (rgba != surface) SDL_DestroySurface(rgba);
+    return ok;
+}

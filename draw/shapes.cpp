@@ -1,0 +1,126 @@
+#include "draw/shapes.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float PI = 3.14159265358979323846f;
+
+SDL_FColor to_fcolor(Colour colour) {
+    return SDL_FColor{(float)(colour & 0xff) / 255.0f, (float)((colour >> 8) & 0xff) / 255.0f,
+                      (float)((colour >> 16) & 0xff) / 255.0f,
+                      (float)((colour >> 24) & 0xff) / 255.0f};
+}
+
+SDL_Vertex vertex(float x, float y, SDL_FColor colour) {
+    return SDL_Vertex{SDL_FPoint{x, y}, colour, SDL_FPoint{0.0f, 0.0f}};
+}
+
+} // namespace
+
+void sin_cos(float angle, float* sine, float* cosine) {
+    *sine = std::sin(angle);
+    *cosine = std::cos(angle);
+}
+
+void fill_rect(SDL_Renderer* renderer, float x, float y, float w, float h, Colour colour) {
+    SDL_SetRenderDrawColor(renderer, colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff,
+                           (colour >> 24) & 0xff);
+    SDL_FRect rect{x, y, w, h};
+    SDL_RenderFillRect(renderer, &rect);
+}
+
+void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
+                     Colour colour) {
+    if (2.0f * radius > w) radius = w / 2.0f;
+    if (h < 2.0f * radius) radius = h / 2.0f;
+    const SDL_FColor c = to_fcolor(colour);
+    const float corner_x[4] = {x + w - radius, x + radius, x + radius, x + w - radius};
+    const float corner_y[4] = {y + radius, y + radius, y + h - radius, y + h - radius};
+
+    SDL_Vertex vertices[29];
+    int indices[28 * 3];
+    vertices[0] = vertex(x + w / 2.0f, y + h / 2.0f, c);
+    for (int k = 0; k < 4; k++) {
+        for (int j = 0; j < 7; j++) {
+            float s, co;
+            sin_cos(-(float)k * PI / 2.0f - (float)j * PI / 12.0f, &s, &co);
+            vertices[1 + 7 * k + j] =
+                vertex(corner_x[k] + radius * co, corner_y[k] + radius * s, c);
+        }
+    }
+    for (int i = 1; i <= 28; i++) {
+        indices[3 * (i - 1)] = 0;
+        indices[3 * (i - 1) + 1] = i;
+        indices[3 * (i - 1) + 2] = i % 28 + 1;
+    }
+    SDL_RenderGeometry(renderer, nullptr, vertices, 29, indices, 28 * 3);
+}
+
+void draw_panel(SDL_Renderer* renderer, float x, float y, float w, float h, Colour fill,
+                Colour border) {
+    fill_round_rect(renderer, x - 2.0f, y - 2.0f, w + 4.0f, h + 4.0f, 16.0f, border);
+    fill_round_rect(renderer, x, y, w, h, 14.0f, fill);
+}
+
+void fill_ellipse(SDL_Renderer* renderer, float cx, float cy, float rx, float ry, Colour colour) {
+    const SDL_FColor c = to_fcolor(colour);
+    SDL_Vertex vertices[49];
+    int indices[48 * 3];
+    vertices[0] = vertex(cx, cy, c);
+    for (int k = 1; k <= 48; k++) {
+        float s, co;
+        sin_cos((float)(k - 1) / 48.0f * 2.0f * PI, &s, &co);
+        vertices[k] = vertex(cx + rx * co, cy + ry * s, c);
+        indices[3 * (k - 1)] = 0;
+        indices[3 * (k - 1) + 1] = k;
+        indices[3 * (k - 1) + 2] = k % 48 + 1;
+    }
+    SDL_RenderGeometry(renderer, nullptr, vertices, 49, indices, 48 * 3);
+}
+
+void draw_ring(SDL_Renderer* renderer, float cx, float cy, float radius, float thickness,
+               Colour colour) {
+    const SDL_FColor c = to_fcolor(colour);
+    const float inner = radius - thickness / 2.0f;
+    const float outer = radius + thickness / 2.0f;
+    SDL_Vertex vertices[96];
+    int indices[96 * 3];
+    for (int k = 0; k < 48; k++) {
+        float s, co;
+        sin_cos((float)k / 48.0f * 2.0f * PI, &s, &co);
+        vertices[2 * k] = vertex(cx + inner * co, cy + inner * s, c);
+        vertices[2 * k + 1] = vertex(cx + outer * co, cy + outer * s, c);
+        const int n = 2 * ((k + 1) % 48);
+        int* t = indices + 6 * k;
+        t[0] = 2 * k;
+        t[1] = 2 * k + 1;
+        t[2] = n + 1;
+        t[3] = 2 * k;
+        t[4] = n + 1;
+        t[5] = n;
+    }
+    SDL_RenderGeometry(renderer, nullptr, vertices, 96, indices, 96 * 3);
+}
+
+void draw_thick_line(SDL_Renderer* renderer, float x1, float y1, float x2, float y2,
+                     float thickness, Colour colour) {
+    const float dx = x2 - x1;
+    const float dy = y2 - y1;
+    const float length = std::sqrt(dx * dx + dy * dy);
+    if (length < 0.01f) return;
+    const float nx = -dy / length * thickness / 2.0f;
+    const float ny = dx / length * thickness / 2.0f;
+    const SDL_FColor c = to_fcolor(colour);
+    const SDL_Vertex vertices[4] = {vertex(x1 + nx, y1 + ny, c), vertex(x2 + nx, y2 + ny, c),
+                                    vertex(x2 - nx, y2 - ny, c), vertex(x1 - nx, y1 - ny, c)};
+    const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer, nullptr, vertices, 4, indices, 6);
+}
+
+float smoothstep(float value, float edge0, float edge1) {
+    float t = (value - edge0) / (edge1 - edge0);
+    if (t < 0.0f) return 0.0f;
+    if (t > 1.0f) t = 1.0f;
+    return t * t * (3.0f - 2.0f * t);
+}

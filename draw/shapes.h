@@ -1,0 +1,26 @@
+// Flat shapes in the renderer's logical space: each one is a single draw call on a small mesh
+// built on the stack, so drawing allocates nothing.
+#pragma once
+
+#include <SDL3/SDL.h>
+#include <cstdint>
+
+// Red in the low byte, then green, blue, alpha in the high byte.
+using Colour = uint32_t;
+
+constexpr Colour rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {
+    return (r & 0xff) | ((g & 0xff) << 8) | ((b & 0xff) << 16) | ((a & 0xff) << 24);
+}
+
+void fill_rect(SDL_Renderer* renderer, float x, float y, float w, float h, Colour colour);
+void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
+                     Colour colour);
+void draw_panel(SDL_Renderer* renderer, float x, float y, float w, float h, Colour fill,
+                Colour border);
+void fill_ellipse(SDL_Renderer* renderer, float cx, float cy, float rx, float ry, Colour colour);
+void draw_ring(SDL_Renderer* renderer, float cx, float cy, float radius, float thickness,
+               Colour colour);
+void draw_thick_line(SDL_Renderer* renderer, float x1, float y1, float x2, float y2,
+                     float thickness, Colour colour);
+float smoothstep(float value, float edge0, float edge1);
+void sin_cos(float angle, float* sine, float* cosine);

@@ -1,0 +1,258 @@
+#include "draw/text.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int CACHE_SIZE = 1024;
+constexpr int SLOTS = 48;
+
+struct TextState {
+    int32_t truetype;
+    char font_paths[2][1100];
+    TTF_Font* fonts[2][SLOTS];
+    TextCacheEntry cache[CACHE_SIZE];
+    uint64_t use_counter;
+    SDL_Renderer* text_renderer;
+    char short_text[4][256];
+    uint32_t short_counter;
+};
+
+TextState state;
+
+int size_slot(int px) {
+    if (px < 2) return 1;
+    if (px >= 96) return 47;
+    return px / 2;
+}
+
+int pixel_size(float scale, float r, int display) {
+    float size = (display ? 10.0f : 11.0f) * scale * r + 0.5f;
+    // Keeps the conversion defined for absurd scales.
+    if (size > 1e6f) size = 1e6f;
+    if (size < -1e6f) size = -1e6f;
+    return (int)size;
+}
+
+uint64_t key_hash(const char* text, int display, int px) {
+    uint64_t hash = 0x14650FB0739D0383ull ^ (uint64_t)(int64_t)(display ? px + 131 : px);
+    for (const unsigned char* p = (const unsigned char*)text; *p; p++) {
+        hash = (hash ^ *p) * 0x100000001B3ull;
+    }
+    return hash;
+}
+
+void draw_debug_text(SDL_Renderer* renderer, float x, float y, float scale, Colour colour,
+                     const char* text) {
+    float old_x = 1.0f, old_y = 1.0f;
+    SDL_GetRenderScale(renderer, &old_x, &old_y);
+    SDL_SetRenderScale(renderer, scale, scale);
+    SDL_SetRenderDrawColor(renderer, colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff,
+                           (colour >> 24) & 0xff);
+    SDL_RenderDebugText(renderer, x / scale, y / scale, text);
+    SDL_SetRenderScale(renderer, old_x, old_y);
+}
+
+void draw_plain(SDL_Renderer* renderer, float x, float y, float scale, Colour colour,
+                const char* text) {
+    if (!text[0]) return;
+    state.text_renderer = renderer;
+    if (!state.truetype) {
+        draw_debug_text(renderer, x, y, scale, colour, text);
+        return;
+    }
+    const float r = output_scale(renderer);
+    const int display = scale >= 2.5f ? 1 : 0;
+    const int px = pixel_size(scale, r, display);
+    const uint64_t hash = key_hash(text, display, px);
+
+    TextCacheEntry* entry = nullptr;
+    TextCacheEntry* victim = &state.cache[0];
+    for (TextCacheEntry& e : state.cache) {
+        if (e.text && e.hash == hash && e.display == display && e.pixel_size == px &&
+            strcmp(e.text, text) == 0) {
+            entry = &e;
+            break;
+        }
+        if (e.last_used < victim->last_used) victim = &e;
+    }
+    if (entry) {
+        entry->last_used = ++state.use_counter;
+    } else {
+        TTF_Font* font = get_font(display, px);
+        if (!font) {
+            draw_debug_text(renderer, x, y, scale, colour, text);
+            return;
+        }
+        SDL_Surface* surface = TTF_RenderText_Blended(font, text, 0, SDL_Color{255, 255, 255, 255});
+        if (!surface) {
+            draw_debug_text(renderer, x, y, scale, colour, text);
+            return;
+        }
+        entry = victim;
+        if (entry->texture) SDL_DestroyTexture(entry->texture);
+        SDL_free(entry->text);
+        entry->texture = SDL_CreateTextureFromSurface(renderer, surface);
+        entry->width = surface->w;
+        entry->height = surface->h;
+        SDL_DestroySurface(surface);
+        entry->text = SDL_strdup(text);
+        entry->hash = hash;
+        entry->display = display;
+        entry->pixel_size = px;
+        entry->last_used = ++state.use_counter;
+        if (!entry->texture) {
+            draw_debug_text(renderer, x, y, scale, colour, text);
+            return;
+        }
+        SDL_SetTextureScaleMode(entry->texture, SDL_SCALEMODE_LINEAR);
+    }
+    if (!entry->texture) {
+        draw_debug_text(renderer, x, y, scale, colour, text);
+        return;
+    }
+    SDL_SetTextureColorMod(entry->texture, colour & 0xff, (colour >> 8) & 0xff,
+                           (colour >> 16) & 0xff);
+    SDL_SetTextureAlphaMod(entry->texture, (colour >> 24) & 0xff);
+    const float w = (float)entry->width / r;
+    const float h = (float)entry->height / r;
+    SDL_FRect dst{x, y + 4.0f * scale - h / 2.0f, w, h};
+    SDL_RenderTexture(renderer, entry->texture, nullptr, &dst);
+}
+
+} // namespace
+
+float output_scale(SDL_Renderer* renderer) {
+    if (!renderer) return 1.0f;
+    int w = 0, h = 0;
+    if (!SDL_GetCurrentRenderOutputSize(renderer, &w, &h) || h <= 0) return 1.0f;
+    const float r = (float)h / 1080.0f;
+    return r < 0.5f ? 0.5f : r;
+}
+
+int text_init(const char* asset_root) {
+    if (!TTF_Init()) {
+        SDL_Log("TTF_Init: %s (using the debug font)", SDL_GetError());
+        return 0;
+    }
+    if (!asset_root) asset_root = "";
+    snprintf(state.font_paths[0], sizeof state.font_paths[0], "%s/assets/fonts/Nunito-Bold.ttf",
+             asset_root);
+    snprintf(state.font_paths[1], sizeof state.font_paths[1],
+             "%s/assets/fonts/Fredoka-SemiBold.ttf", asset_root);
+    TTF_Font* test = TTF_OpenFont(state.font_paths[0], 16.0f);
+    if (!test) {
+        SDL_Log("cannot open %s: %s (using the debug font)", state.font_paths[0], SDL_GetError());
+        return 0;
+    }
+    TTF_CloseFont(test);
+    state.truetype = 1;
+    return 1;
+}
+
+void text_shutdown() {
+    for (TextCacheEntry& e : state.cache) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        SDL_free(e.text);
+    }
+    for (auto& family : state.fonts) {
+        for (TTF_Font* font : family) {
+            if (font) TTF_CloseFont(font);
+        }
+    }
+    memset(&state, 0, sizeof state);
+    TTF_Quit();
+}
+
+TTF_Font* get_font(int display, int px) {
+    const int slot = size_slot(px);
+    int family = display ? 1 : 0;
+    for (;;) {
+        TTF_Font*& font = state.fonts[family][slot];
+        if (font) return font;
+        font = TTF_OpenFont(state.font_paths[family], (float)(2 * slot));
+        if (font) return font;
+        if (family == 0) return nullptr;
+        family = 0; // a missing display font falls back to the body font of the same slot
+    }
+}
+
+void draw_text(SDL_Renderer* renderer, float x, float y, float scale, Colour colour,
+               const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    draw_plain(renderer, x, y, scale, colour, text);
+}
+
+void draw_text_centered(SDL_Renderer* renderer, float cx, float y, float scale, Colour colour,
+                        const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    const float width = measure_text(text, scale);
+    draw_plain(renderer, cx - width / 2.0f, y, scale, colour, text);
+}
+
+float measure_text(const char* text, float scale) {
+    if (state.truetype && text[0]) {
+        const float r = output_scale(state.text_renderer);
+        const int display = scale >= 2.5f ? 1 : 0;
+        TTF_Font* font = get_font(display, pixel_size(scale, r, display));
+        int w = 0, h = 0;
+        if (font && TTF_GetStringSize(font, text, 0, &w, &h)) return (float)w / r;
+    }
+    return (float)strlen(text) * 8.0f * scale;
+}
+
+const char* fit_text(const char* text, float scale, float max_width) {
+    if (measure_text(text, scale) <= max_width) return text;
+    char* buffer = state.short_text[state.short_counter++ % 4];
+    size_t n = strlen(text);
+    if (n > 250) n = 250;
+    for (; n >= 1; n--) {
+        snprintf(buffer, sizeof state.short_text[0], "%.*s...", (int)n, text);
+        if (measure_text(buffer, scale) <= max_width) return buffer;
+    }
+    return "";
+}
+
+float text_line_height(float scale) {
+    return 13.0f * scale;
+}
+
+int text_cache_used() {
+    int used = 0;
+    for (const TextCacheEntry& e : state.cache) used += e.text ? 1 : 0;
+    return used;
+}
+
+int text_truetype_on() {
+    return state.truetype;
+}
+
+const TextCacheEntry* text_cache_entry(int index) {
+    if (index < 0 || index >= CACHE_SIZE) return nullptr;
+    return &state.cache[index];
+}
+
+int text_cache_find(const char* text, int display, int pixel_size) {
+    for (int i = 0; i < CACHE_SIZE; i++) {
+        const TextCacheEntry& e = state.cache[i];
+        if (e.text && e.display == display && e.pixel_size == pixel_size &&
+            strcmp(e.text, text) == 0) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+uint64_t text_use_counter() {
+    return state.use_counter;
+}

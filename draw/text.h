@@ -1,0 +1,46 @@
+// Cached text in two TrueType fonts, with the platform's 8x8 debug font as the fallback.
+// Sizes are scale factors on a nominal 8-unit line. Main thread only.
+#pragma once
+
+#include <SDL3/SDL.h>
+#include <SDL3_ttf/SDL_ttf.h>
+#include <cstdint>
+
+#include "draw/shapes.h"
+
+// 1 when TrueType text is available, 0 when every text will be debug text.
+int text_init(const char* asset_root);
+void text_shutdown();
+
+void draw_text(SDL_Renderer* renderer, float x, float y, float scale, Colour colour,
+               const char* format, ...) __attribute__((format(printf, 6, 7)));
+void draw_text_centered(SDL_Renderer* renderer, float cx, float y, float scale, Colour colour,
+                        const char* format, ...) __attribute__((format(printf, 6, 7)));
+float measure_text(const char* text, float scale);
+// The text itself, a shortened copy ending in "..." (valid for the next three shortenings), or "".
+const char* fit_text(const char* text, float scale, float max_width);
+float text_line_height(float scale);
+
+TTF_Font* get_font(int display, int px);
+float output_scale(SDL_Renderer* renderer);
+
+// One rasterised text; the key is (text, display, pixel_size), colour is applied when drawing.
+struct TextCacheEntry {
+    uint64_t hash;
+    char* text; // owned; nullptr for an empty slot
+    int32_t display;
+    int32_t pixel_size;
+    SDL_Texture* texture; // owned, white on transparent; may be absent
+    int32_t width;
+    int32_t height;
+    uint64_t last_used; // use counter at the last hit or fill; 0 if never filled
+};
+
+// For tests: number of cache slots holding a text, and whether the TrueType path is on.
+int text_cache_used();
+int text_truetype_on();
+// For tests: read-only view of cache slot index (nullptr outside 0..1023), the slot holding a key
+// (-1 if none), and the use counter.
+const TextCacheEntry* text_cache_entry(int index);
+int text_cache_find(const char* text, int display, int pixel_size);
+uint64_t text_use_counter();

@@ -1,0 +1,36 @@
+// The seven persisted settings and their file "settings.txt" in the preferences folder.
+#pragma once
+
+#include <cstdint>
+
+struct App;
+
+struct Settings {
+    int32_t sound;
+    int32_t volume;
+    int32_t undo;
+    int32_t hints;
+    int32_t ai_delay;
+    int32_t fullscreen;
+    int32_t coords;
+};
+
+struct SettingKey {
+    const char* key;
+    int32_t Settings::*field;
+    int32_t highest;
+};
+
+constexpr int kSettingCount = 7;
+// Reading and writing both walk this table, in this order.
+extern const SettingKey settings_table[kSettingCount];
+
+constexpr Settings kDefaultSettings = {1, 7, 1, 1, 2, 0, 1};
+
+// The program's settings; start at the defaults.
+extern Settings g_settings;
+
+// Reads "settings.txt" into g_settings; what cannot be read keeps its value. Silent.
+void load_settings(App* app);
+// Writes g_settings through "settings.txt.tmp" and one rename. Silent on failure.
+void save_settings(App* app);

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "draw/shapes.h"
+#include "tests/draw_canvas.h"
+
+namespace {
+
+constexpr Colour WHITE = rgba(255, 255, 255);
+
+void expect_box(Box box, int x0, int y0, int x1, int y1) {
+    EXPECT_EQ(box.x0, x0);
+    EXPECT_EQ(box.y0, y0);
+    EXPECT_EQ(box.x1, x1);
+    EXPECT_EQ(box.y1, y1);
+}
+
+TEST(Colour, PacksRedInTheLowByte) {
+    EXPECT_EQ(rgba(246, 190, 80), 0xff50bef6u);
+    EXPECT_EQ(rgba(1, 2, 3, 4), 0x04030201u);
+}
+
+TEST(FillRect, CoversTheRectangleAndLeavesItsDrawColour) {
+    Canvas canvas(64, 64);
+    fill_rect(canvas.renderer, 10, 12, 30, 20, rgba(10, 20, 30, 40));
+    Uint8 r, g, b, a;
+    SDL_GetRenderDrawColor(canvas.renderer, &r, &g, &b, &a);
+    EXPECT_EQ((int)r, 10);
+    EXPECT_EQ((int)g, 20);
+    EXPECT_EQ((int)b, 30);
+    EXPECT_EQ((int)a, 40);
+    expect_box(canvas.changed_box(), 10, 12, 40, 32);
+}
+
+TEST(FillRoundRect, RadiusZeroCoversExactlyTheRectangle) {
+    Canvas canvas(64, 64);
+    fill_round_rect(canvas.renderer, 10, 12, 30, 20, 0, WHITE);
+    expect_box(canvas.changed_box(), 10, 12, 40, 32);
+    EXPECT_EQ(canvas.changed_count(), 30 * 20);
+}
+
+// A radius beyond half a side gives fully rounded ends, never a larger shape.
+TEST(FillRoundRect, OversizedRadiusDrawsAStadium) {
+    struct Case {
+        float x, y, w, h;
+    };
+    for (Case c : {Case{50, 50, 100, 40}, Case{50, 50, 40, 100}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        Canvas canvas(200, 200);
+        fill_round_rect(canvas.renderer, c.x, c.y, c.w, c.h, 100, WHITE);
+        expect_box(canvas.changed_box(), 50, 50, 50 + (int)c.w, 50 + (int)c.h);
+        // End caps are half circles of the short side: the corners stay empty.
+        const float end = std::fmin(c.w, c.h) / 2;
+        EXPECT_FALSE(canvas.changed(51, 51));
+        EXPECT_FALSE(canvas.changed((int)(c.x + c.w) - 2, (int)(c.y + c.h) - 2));
+        EXPECT_TRUE(canvas.changed((int)(c.x + end), (int)(c.y + end)));
+        // The middle of each side is on the edge.
+        EXPECT_TRUE(canvas.changed(50, (int)(c.y + c.h / 2)));
+        EXPECT_TRUE(canvas.changed((int)(c.x + c.w / 2), 50));
+    }
+}
+
+TEST(FillRoundRect, CornersFollowTheRadius) {
+    Canvas canvas(200, 200);
+    fill_round_rect(canvas.renderer, 20, 20, 100, 60, 20, WHITE);
+    expect_box(canvas.changed_box(), 20, 20, 120, 80);
+    for (int corner = 0; corner < 4; corner++) {
+        const float cx = corner % 2 ? 100 : 40;
+        const float cy = corner / 2 ? 60 : 40;
+        const float sx = corner % 2 ? 1 : -1;
+        const float sy = corner / 2 ? 1 : -1;
+        // Outside the arc along the diagonal, inside just within it.
+        const float out = 20 * 0.7071f + 2, in = 20 * 0.7071f - 2;
+        EXPECT_FALSE(canvas.changed((int)(cx + sx * out), (int)(cy + sy * out))) << corner;
+        EXPECT_TRUE(canvas.changed((int)(cx + sx * in), (int)(cy + sy * in))) << corner;
+    }
+}
+
+TEST(DrawPanel, TwoUnitBorderAroundTheFill) {
+    const Colour fill = rgba(0, 0, 255), border = rgba(255, 0, 0);
+    Canvas canvas(400, 200);
+    draw_panel(canvas.renderer, 100, 100, 200, 50, fill, border);
+    expect_box(canvas.changed_box(), 98, 98, 302, 152);
+    auto is = [&](int x, int y, int r, int b) {
+        const Rgba c = canvas.at(x, y);
+        return c.r == r && c.g == 0 && c.b == b;
+    };
+    // The border band on each side, then the fill just inside it, away from the corners.
+    for (int y : {116, 125, 134}) {
+        EXPECT_TRUE(is(98, y, 255, 0) && is(99, y, 255, 0)) << y;
+        EXPECT_TRUE(is(300, y, 255, 0) && is(301, y, 255, 0)) << y;
+        EXPECT_TRUE(is(100, y, 0, 255) && is(299, y, 0, 255)) << y;
+    }
+    for (int x : {116, 200, 284}) {
+        EXPECT_TRUE(is(x, 98, 255, 0) && is(x, 99, 255, 0)) << x;
+        EXPECT_TRUE(is(x, 150, 255, 0) && is(x, 151, 255, 0)) << x;
+        EXPECT_TRUE(is(x, 100, 0, 255) && is(x, 149, 0, 255)) << x;
+    }
+}
+
+// The software rasterizer is off by up to a pixel along slanted edges, so curved shapes are
+// drawn at four pixels per unit and checked to within a pixel.
+constexpr int ZOOM = 4;
+
+TEST(FillEllipse, SpansTwiceEachHalfAxis) {
+    struct Case {
+        float rx, ry;
+    };
+    for (Case c : {Case{10, 4}, Case{4, 10}, Case{20, 20}}) {
+        SCOPED_TRACE(testing::Message() << c.rx << "x" << c.ry);
+        Canvas canvas(100, 100, rgba(0, 0, 0), ZOOM);
+        fill_ellipse(canvas.renderer, 50, 50, c.rx, c.ry, WHITE);
+        const Box box = canvas.changed_box();
+        EXPECT_NEAR(box.x0, (50 - c.rx) * ZOOM, 1);
+        EXPECT_NEAR(box.x1, (50 + c.rx) * ZOOM, 1);
+        EXPECT_NEAR(box.y0, (50 - c.ry) * ZOOM, 1);
+        EXPECT_NEAR(box.y1, (50 + c.ry) * ZOOM, 1);
+        // Inside the box but outside the curve, along the diagonal.
+        const float out = 0.75f, in = 0.65f;
+        EXPECT_FALSE(
+            canvas.changed((int)((50 + c.rx * out) * ZOOM), (int)((50 + c.ry * out) * ZOOM)));
+        EXPECT_TRUE(canvas.changed((int)((50 + c.rx * in) * ZOOM), (int)((50 + c.ry * in) * ZOOM)));
+    }
+}
+
+TEST(DrawRing, CoversTheBandAroundTheRadius) {
+    Canvas canvas(100, 100, rgba(0, 0, 0), ZOOM);
+    draw_ring(canvas.renderer, 50, 50, 10, 4, WHITE);
+    int wrong = 0;
+    for (int y = 0; y < 100 * ZOOM; y++) {
+        for (int x = 0; x < 100 * ZOOM; x++) {
+            const float d = std::hypot((x + 0.5f) / ZOOM - 50, (y + 0.5f) / ZOOM - 50);
+            const bool lit = canvas.changed(x, y);
+            if ((d > 8.3f && d < 11.7f && !lit) || ((d < 7.7f || d > 12.3f) && lit)) {
+                ADD_FAILURE() << "pixel " << x << "," << y << " at distance " << d;
+                if (++wrong > 5) return;
+            }
+        }
+    }
+}
+
+TEST(DegenerateShapes, DrawNothing) {
+    const std::function<void(SDL_Renderer*)> shapes[] = {
+        [](SDL_Renderer* r) { draw_ring(r, 50, 50, 10, 0, WHITE); },
+        [](SDL_Renderer* r) { draw_thick_line(r, 50, 50, 50, 50, 10, WHITE); },
+    };
+    for (size_t i = 0; i < std::size(shapes); i++) {
+        Canvas canvas(100, 100);
+        shapes[i](canvas.renderer);
+        EXPECT_EQ(canvas.changed_count(), 0) << "shape " << i;
+    }
+}
+
+TEST(DrawThickLine, BandOfTheThicknessWithSquareEnds) {
+    Canvas canvas(100, 100);
+    draw_thick_line(canvas.renderer, 20, 50, 80, 50, 6, WHITE);
+    expect_box(canvas.changed_box(), 20, 47, 80, 53);
+
+    Canvas diagonal(100, 100);
+    draw_thick_line(diagonal.renderer, 20, 20, 80, 80, 10, WHITE);
+    EXPECT_TRUE(diagonal.changed(50, 50));
+    EXPECT_TRUE(diagonal.changed(52, 48)); // within half the thickness across the line
+    EXPECT_FALSE(diagonal.changed(56, 44));
+    EXPECT_FALSE(diagonal.changed(17, 17)); // does not run past the end points
+    EXPECT_FALSE(diagonal.changed(83, 83));
+}
+
+// Magnified 200 times, so that a line a hundredth of a unit long would show.
+TEST(DrawThickLine, NothingBelowAHundredthOfAUnit) {
+    for (float length : {0.009f, 0.011f}) {
+        Canvas canvas(2, 2, rgba(0, 0, 0), 200);
+        draw_thick_line(canvas.renderer, 1 - length / 2, 1, 1 + length / 2, 1, 1, WHITE);
+        EXPECT_EQ(canvas.changed_count() > 0, length > 0.01f) << length;
+    }
+}
+
+TEST(Smoothstep, EasesFromZeroToOne) {
+    struct Case {
+        float value, edge0, edge1, expected;
+    };
+    const Case cases[] = {
+        {-1, 0, 1, 0},      {0, 0, 1, 0},   {0.5f, 0, 1, 0.5f},
+        {1, 0, 1, 1},       {3, 0, 1, 1},   {0.25f, 0, 1, 0.15625f},
+        {15, 10, 20, 0.5f}, {5, 10, 20, 0}, {25, 10, 20, 1},
+    };
+    for (Case c : cases) {
+        EXPECT_FLOAT_EQ(smoothstep(c.value, c.edge0, c.edge1), c.expected)
+            << c.value << " in " << c.edge0 << ".." << c.edge1;
+    }
+}
+
+TEST(SinCos, GivesBothOfOneAngle) {
+    float s = 0, c = 0;
+    sin_cos(3.14159265f / 6, &s, &c);
+    EXPECT_NEAR(s, 0.5f, 1e-6f);
+    EXPECT_NEAR(c, 0.8660254f, 1e-6f);
+}
+
+// Each shape is one mesh without overlapping triangles, so a translucent colour blends
+// exactly once everywhere it covers, and alpha 0 leaves the picture untouched.
+TEST(ShapeAlpha, BlendsOnceAndZeroIsInvisible) {
+    const std::function<void(SDL_Renderer*, Colour)> shapes[] = {
+        [](SDL_Renderer* r, Colour c) { fill_rect(r, 10, 10, 60, 40, c); },
+        [](SDL_Renderer* r, Colour c) { fill_round_rect(r, 10, 10, 60, 40, 12, c); },
+        [](SDL_Renderer* r, Colour c) { fill_round_rect(r, 10, 10, 60, 40, 0, c); },
+        [](SDL_Renderer* r, Colour c) { fill_ellipse(r, 40, 40, 25, 15, c); },
+        [](SDL_Renderer* r, Colour c) { draw_ring(r, 40, 40, 20, 6, c); },
+        [](SDL_Renderer* r, Colour c) { draw_thick_line(r, 10, 10, 70, 60, 8, c); },
+    };
+    for (size_t i = 0; i < std::size(shapes); i++) {
+        SCOPED_TRACE(testing::Message() << "shape " << i);
+        Canvas hidden(80, 80, rgba(200, 0, 0));
+        shapes[i](hidden.renderer, rgba(255, 255, 255, 0));
+        EXPECT_EQ(hidden.changed_count(), 0);
+
+        Canvas half(80, 80, rgba(200, 0, 0));
+        shapes[i](half.renderer, rgba(255, 255, 255, 128));
+        int covered = 0;
+        for (int y = 0; y < 80; y++) {
+            for (int x = 0; x < 80; x++) {
+                if (!half.changed(x, y)) continue;
+                covered++;
+                const Rgba c = half.at(x, y);
+                // 128/255 of white over red 200.
+                ASSERT_NEAR(c.r, 228, 1) << x << "," << y;
+                ASSERT_NEAR(c.g, 128, 1) << x << "," << y;
+                ASSERT_NEAR(c.b, 128, 1) << x << "," << y;
+            }
+        }
+        EXPECT_GT(covered, 100);
+    }
+}
+
+} // namespace

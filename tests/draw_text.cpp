@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "draw/text.h"
+#include "tests/draw_canvas.h"
+
+namespace {
+
+constexpr Colour WHITE = rgba(255, 255, 255);
+const std::string SOURCE_DIR = QM_SOURCE_DIR;
+const std::string BODY_FONT = SOURCE_DIR + "/assets/fonts/Nunito-Bold.ttf";
+const std::string DISPLAY_FONT = SOURCE_DIR + "/assets/fonts/Fredoka-SemiBold.ttf";
+
+bool file_exists(const std::string& path) {
+    return SDL_GetPathInfo(path.c_str(), nullptr);
+}
+
+// A fresh folder under /tmp, removed with its contents at the end of the test.
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char name[] = "/tmp/qm-draw-XXXXXX";
+        if (mkdtemp(name)) path = name;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+std::vector<std::string> log_lines;
+
+void capture_log(void*, int, SDL_LogPriority, const char* message) {
+    log_lines.push_back(message);
+}
+
+TEST(OutputScale, IsOutputHeightOver1080AtLeastHalf) {
+    EXPECT_EQ(output_scale(nullptr), 1.0f);
+    struct Case {
+        int height;
+        float expected;
+    };
+    for (Case c :
+         {Case{1080, 1}, Case{2160, 2}, Case{1620, 1.5f}, Case{540, 0.5f}, Case{300, 0.5f}}) {
+        Canvas canvas(16, c.height);
+        EXPECT_FLOAT_EQ(output_scale(canvas.renderer), c.expected) << c.height;
+    }
+}
+
+TEST(TextLineHeight, IsThirteenUnitsPerScale) {
+    EXPECT_FLOAT_EQ(text_line_height(1), 13);
+    EXPECT_FLOAT_EQ(text_line_height(2.5f), 32.5f);
+}
+
+// Without the font files every text is 8x8 debug text: widths are exact.
+struct DebugTextTest : testing::Test {
+    TempDir empty_root;
+    void SetUp() override {
+        log_lines.clear();
+        SDL_SetLogOutputFunction(capture_log, nullptr);
+        init_result = text_init(empty_root.path.c_str());
+        SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
+    }
+    void TearDown() override { text_shutdown(); }
+    int init_result = -1;
+};
+
+TEST_F(DebugTextTest, MissingBodyFontIsLoggedOnce) {
+    EXPECT_EQ(init_result, 0);
+    EXPECT_EQ(text_truetype_on(), 0);
+    ASSERT_EQ(log_lines.size(), 1u);
+    const std::string prefix = "cannot open " + empty_root.path + "/assets/fonts/Nunito-Bold.ttf: ";
+    EXPECT_EQ(log_lines[0].rfind(prefix, 0), 0u) << log_lines[0];
+    const std::string suffix = " (using the debug font)";
+    ASSERT_GT(log_lines[0].size(), prefix.size() + suffix.size());
+    EXPECT_EQ(log_lines[0].substr(log_lines[0].size() - suffix.size()), suffix);
+}
+
+TEST_F(DebugTextTest, WidthIsEightUnitsPerByteAndScale) {
+    EXPECT_FLOAT_EQ(measure_text("Done", 2), 64);
+    EXPECT_FLOAT_EQ(measure_text("", 2), 0);
+    EXPECT_FLOAT_EQ(measure_text("a b", 0.5f), 12);
+}
+
+TEST_F(DebugTextTest, DrawsFromTheTopLeftCornerInTheColour) {
+    Canvas canvas(200, 100);
+    draw_text(canvas.renderer, 20, 30, 2, rgba(0, 255, 0), "%s", "Done");
+    const Box box = canvas.changed_box();
+    EXPECT_EQ(box.x0, 20);
+    EXPECT_EQ(box.y0, 30);
+    EXPECT_LE(box.x1, 20 + 64);
+    EXPECT_LE(box.y1, 30 + 16);
+    const Rgba corner = canvas.at(20, 30); // the top-left pixel of the "D"
+    EXPECT_EQ(corner.r, 0);
+    EXPECT_EQ(corner.g, 255);
+    EXPECT_EQ(corner.b, 0);
+    // The renderer's scale is put back.
+    float sx = 0, sy = 0;
+    SDL_GetRenderScale(canvas.renderer, &sx, &sy);
+    EXPECT_EQ(sx, 1.0f);
+    EXPECT_EQ(sy, 1.0f);
+    EXPECT_EQ(text_cache_used(), 0);
+}
+
+TEST_F(DebugTextTest, CentredTextStartsHalfItsWidthLeft) {
+    Canvas canvas(1920, 60);
+    // 15 bytes at scale 2.5 are 300 units wide.
+    draw_text_centered(canvas.renderer, 960, 10, 2.5f, WHITE, "%s", "Fifteen letters");
+    const Box box = canvas.changed_box();
+    EXPECT_EQ(box.x0, 810);
+    EXPECT_LE(box.x1, 1110);
+    // A "%" in the formatted text is drawn as it is, not formatted again.
+    Canvas percent(400, 60);
+    draw_text_centered(percent.renderer, 200, 10, 1, WHITE, "%s", "100%s");
+    EXPECT_EQ(percent.changed_box().x0, 180);
+}
+
+TEST_F(DebugTextTest, EmptyTextDrawsNothing) {
+    Canvas canvas(100, 50);
+    draw_text(canvas.renderer, 10, 10, 2, WHITE, "%s", "");
+    draw_text_centered(canvas.renderer, 50, 10, 2, WHITE, "%s", "");
+    EXPECT_EQ(canvas.changed_count(), 0);
+}
+
+TEST_F(DebugTextTest, FitTextShortensByBytes) {
+    const char* text = "Hello world"; // 88 units at scale 1
+    EXPECT_EQ(fit_text(text, 1, 88), text);
+    struct Case {
+        float max_width;
+        const char* expected;
+    };
+    for (Case c : {Case{87.9f, "Hello w..."}, Case{80, "Hello w..."}, Case{32, "H..."},
+                   Case{31.9f, ""}, Case{0, ""}}) {
+        EXPECT_STREQ(fit_text(text, 1, c.max_width), c.expected) << c.max_width;
+    }
+    // At most 250 bytes of the text are kept.
+    const std::string long_text(300, 'x');
+    const std::string cut = fit_text(long_text.c_str(), 1, 2399);
+    EXPECT_EQ(cut, std::string(250, 'x') + "...");
+}
+
+TEST_F(DebugTextTest, FitTextRotatesFourBuffers) {
+    const char* texts[] = {"aaaaaaaa", "bbbbbbbb", "cccccccc", "dddddddd", "eeeeeeee"};
+    const char* results[5];
+    for (int i = 0; i < 5; i++) results[i] = fit_text(texts[i], 1, 40);
+    EXPECT_STREQ(results[1], "bb...");
+    EXPECT_STREQ(results[2], "cc...");
+    EXPECT_STREQ(results[3], "dd...");
+    EXPECT_EQ(results[4], results[0]); // the fifth shortening reuses the first buffer
+    EXPECT_STREQ(results[0], "ee...");
+    // A text that fits does not advance the rotation.
+    EXPECT_STREQ(fit_text("ok", 1, 40), "ok");
+    EXPECT_EQ(fit_text("ffffffff", 1, 40), results[1]);
+}
+
+// Canvases live in the fixture so that the cache's textures are freed before their renderer.
+struct TrueTypeTest : testing::Test {
+    std::vector<std::unique_ptr<Canvas>> canvases;
+    Canvas& make_canvas(int w, int h) {
+        canvases.push_back(std::make_unique<Canvas>(w, h));
+        return *canvases.back();
+    }
+    void SetUp() override {
+        if (!file_exists(BODY_FONT) || !file_exists(DISPLAY_FONT)) {
+            GTEST_SKIP() << "fonts missing; run scripts/setup-deps.sh";
+        }
+        ASSERT_EQ(text_init(SOURCE_DIR.c_str()), 1);
+        ASSERT_EQ(text_truetype_on(), 1);
+    }
+    void TearDown() override { text_shutdown(); }
+};
+
+TEST_F(TrueTypeTest, ColourIsNotPartOfTheKeyButPixelSizeIs) {
+    Canvas& canvas = make_canvas(400, 1080);
+    draw_text(canvas.renderer, 10, 10, 2, WHITE, "%s", "Hello");
+    draw_text(canvas.renderer, 10, 10, 2, rgba(255, 0, 0, 128), "%s", "Hello");
+    EXPECT_EQ(text_cache_used(), 1);
+    draw_text(canvas.renderer, 10, 10, 2.05f, WHITE, "%s", "Hello"); // px 23, not 22
+    EXPECT_EQ(text_cache_used(), 2);
+    draw_text(canvas.renderer, 10, 10, 2.01f, WHITE, "%s", "Hello"); // still px 22
+    EXPECT_EQ(text_cache_used(), 2);
+    draw_text(canvas.renderer, 10, 10, 2, WHITE, "%s", "");
+    EXPECT_EQ(text_cache_used(), 2);
+    EXPECT_GE(text_cache_find("Hello", 0, 22), 0);
+    EXPECT_GE(text_cache_find("Hello", 0, 23), 0);
+    EXPECT_FLOAT_EQ(measure_text("", 2), 0);
+}
+
+TEST_F(TrueTypeTest, DisplayFontFromScaleTwoAndAHalf) {
+    Canvas& canvas = make_canvas(400, 1080);
+    draw_text(canvas.renderer, 10, 10, 2.4f, WHITE, "%s", "Sample");
+    draw_text(canvas.renderer, 10, 10, 2.5f, WHITE, "%s", "Sample");
+    EXPECT_GE(text_cache_find("Sample", 0, 26), 0);
+    EXPECT_GE(text_cache_find("Sample", 1, 25), 0);
+    EXPECT_EQ(text_cache_used(), 2);
+    EXPECT_NE(strstr(TTF_GetFontFamilyName(get_font(0, 26)), "Nunito"), nullptr);
+    EXPECT_NE(strstr(TTF_GetFontFamilyName(get_font(1, 25)), "Fredoka"), nullptr);
+}
+
+TEST_F(TrueTypeTest, FontsOpenAtEvenPointSizesUpTo94) {
+    struct Case {
+        int px;
+        float points;
+    };
+    for (Case c : {Case{-5, 2}, Case{0, 2}, Case{1, 2}, Case{2, 2}, Case{3, 2}, Case{26, 26},
+                   Case{27, 26}, Case{94, 94}, Case{95, 94}, Case{96, 94}, Case{500, 94}}) {
+        TTF_Font* font = get_font(0, c.px);
+        ASSERT_NE(font, nullptr) << c.px;
+        EXPECT_EQ(TTF_GetFontSize(font), c.points) << c.px;
+    }
+    EXPECT_EQ(get_font(1, 96), get_font(1, 1000)); // one handle per slot, kept open
+    EXPECT_NE(get_font(1, 96), get_font(0, 96));
+}
+
+// Shuts text down when it goes out of scope, before any canvas declared earlier.
+struct TextSession {
+    ~TextSession() { text_shutdown(); }
+};
+
+TEST(TrueTypeFallback, MissingDisplayFontUsesTheBodyFont) {
+    if (!file_exists(BODY_FONT)) GTEST_SKIP() << "fonts missing; run scripts/setup-deps.sh";
+    TempDir root;
+    std::error_code error;
+    std::filesystem::create_directories(root.path + "/assets/fonts", error);
+    std::filesystem::create_symlink(BODY_FONT, root.path + "/assets/fonts/Nunito-Bold.ttf", error);
+    ASSERT_FALSE(error) << error.message();
+    Canvas canvas(400, 1080); // output scale 1
+    TextSession session;
+    ASSERT_EQ(text_init(root.path.c_str()), 1);
+    TTF_Font* font = get_font(1, 40);
+    ASSERT_NE(font, nullptr);
+    EXPECT_NE(strstr(TTF_GetFontFamilyName(font), "Nunito"), nullptr);
+    EXPECT_EQ(TTF_GetFontSize(font), 40);
+    draw_text(canvas.renderer, 10, 10, 4, WHITE, "%s", "Big");
+    EXPECT_GE(text_cache_find("Big", 1, 40), 0); // still keyed as display text
+    EXPECT_GT(canvas.changed_count(), 0);
+}
+
+TEST_F(TrueTypeTest, DrawsTintedAndCentredOnTheLine) {
+    Canvas& canvas = make_canvas(400, 1080);
+    draw_text(canvas.renderer, 40, 60, 5, rgba(255, 0, 0), "%s", "Hello");
+    const int slot = text_cache_find("Hello", 1, 50);
+    ASSERT_GE(slot, 0);
+    const TextCacheEntry* entry = text_cache_entry(slot);
+    const Box box = canvas.changed_box();
+    ASSERT_FALSE(box.empty());
+    // Within the texture's rectangle from x, and centred vertically on y + 4 * scale.
+    EXPECT_GE(box.x0, 40);
+    EXPECT_LE(box.x1, 40 + entry->width);
+    EXPECT_GE(box.y0, 80 - entry->height / 2 - 1);
+    EXPECT_LE(box.y1, 80 + (entry->height + 1) / 2 + 1);
+    EXPECT_NEAR((box.y0 + box.y1) / 2.0f, 80, entry->height / 8.0f);
+    EXPECT_NEAR(measure_text("Hello", 5), entry->width, 2);
+    for (int y = box.y0; y < box.y1; y++) {
+        for (int x = box.x0; x < box.x1; x++) {
+            const Rgba c = canvas.at(x, y);
+            ASSERT_TRUE(c.g == 0 && c.b == 0) << x << "," << y;
+        }
+    }
+    // Alpha is applied by modulation: none draws nothing, half draws at most half.
+    canvas.clear();
+    draw_text(canvas.renderer, 40, 60, 5, rgba(255, 255, 255, 0), "%s", "Hello");
+    EXPECT_EQ(canvas.changed_count(), 0);
+    draw_text(canvas.renderer, 40, 60, 5, rgba(255, 255, 255, 128), "%s", "Hello");
+    int brightest = 0;
+    for (int y = box.y0; y < box.y1; y++) {
+        for (int x = box.x0; x < box.x1; x++) brightest = std::max(brightest, canvas.at(x, y).r);
+    }
+    EXPECT_NEAR(brightest, 128, 2);
+    EXPECT_EQ(text_cache_used(), 1);
+}
+
+TEST_F(TrueTypeTest, SharpOnDenseOutputsWithTheSameLogicalWidth) {
+    const char* text = "Scoreboard, yes";
+    Canvas& normal = make_canvas(400, 1080);
+    draw_text(normal.renderer, 0, 0, 2, WHITE, "%s", text);
+    const float width_1x = measure_text(text, 2);
+
+    Canvas& dense = make_canvas(400, 2160);
+    draw_text(dense.renderer, 0, 100, 2, WHITE, "%s", text);
+    const int slot = text_cache_find(text, 0, 44);
+    ASSERT_GE(slot, 0);
+    const float width_2x = measure_text(text, 2);
+    EXPECT_NEAR(width_2x, text_cache_entry(slot)->width / 2.0f, 1);
+    EXPECT_NEAR(width_2x, width_1x, 3);
+    const Box box = dense.changed_box();
+    // Drawn at half its pixel size.
+    EXPECT_LE(box.x1, text_cache_entry(slot)->width / 2 + 1);
+    EXPECT_GE(box.y0, 108 - text_cache_entry(slot)->height / 4 - 1);
+    EXPECT_LE(box.y1, 108 + text_cache_entry(slot)->height / 4 + 1);
+
+    Canvas& small = make_canvas(400, 300);
+    draw_text(small.renderer, 0, 0, 2, WHITE, "%s", text);
+    EXPECT_GE(text_cache_find(text, 0, 11), 0); // r = 0.5
+}
+
+TEST_F(TrueTypeTest, FullCacheReplacesTheLeastRecentlyUsed) {
+    Canvas& canvas = make_canvas(64, 1080);
+    for (int i = 0; i < 1024; i++) draw_text(canvas.renderer, 0, 0, 1, WHITE, "t%d", i);
+    ASSERT_EQ(text_cache_used(), 1024);
+    EXPECT_EQ(text_use_counter(), 1024u);
+    EXPECT_EQ(text_cache_find("t5", 0, 11), 5); // empty slots fill in order
+
+    draw_text(canvas.renderer, 0, 0, 1, WHITE, "t0"); // a hit makes t0 recent
+    EXPECT_EQ(text_use_counter(), 1025u);
+    EXPECT_EQ(text_cache_entry(0)->last_used, 1025u);
+
+    draw_text(canvas.renderer, 0, 0, 1, WHITE, "t1024");
+    EXPECT_EQ(text_cache_used(), 1024);
+    EXPECT_EQ(text_cache_find("t1", 0, 11), -1);
+    EXPECT_EQ(text_cache_find("t1024", 0, 11), 1);
+    EXPECT_EQ(text_cache_find("t0", 0, 11), 0);
+    EXPECT_NE(text_cache_entry(1)->texture, nullptr);
+
+    text_shutdown();
+    EXPECT_EQ(text_cache_used(), 0);
+    EXPECT_EQ(text_truetype_on(), 0);
+    EXPECT_EQ(text_use_counter(), 0u);
+}
+
+TEST_F(TrueTypeTest, LongTextIsCutAt511Bytes) {
+    Canvas& canvas = make_canvas(64, 1080);
+    const std::string text(600, 'w');
+    draw_text(canvas.renderer, 0, 0, 0.5f, WHITE, "%s", text.c_str());
+    ASSERT_EQ(text_cache_used(), 1);
+    EXPECT_GE(text_cache_find(std::string(511, 'w').c_str(), 0, 6), 0);
+}
+
+TEST_F(TrueTypeTest, FitTextKeepsTheLongestPrefixThatFits) {
+    const char* text = "The quick brown fox jumps over the lazy geese";
+    const float full = measure_text(text, 2);
+    EXPECT_EQ(fit_text(text, 2, full), text);
+    for (float max_width : {full - 1, full / 2, 80.0f}) {
+        const std::string fitted = fit_text(text, 2, max_width);
+        ASSERT_GT(fitted.size(), 3u) << max_width;
+        EXPECT_EQ(fitted.substr(fitted.size() - 3), "...");
+        const std::string prefix = fitted.substr(0, fitted.size() - 3);
+        EXPECT_EQ(std::string(text).rfind(prefix, 0), 0u);
+        EXPECT_LE(measure_text(fitted.c_str(), 2), max_width);
+        const std::string longer = std::string(text, prefix.size() + 1) + "...";
+        EXPECT_GT(measure_text(longer.c_str(), 2), max_width) << max_width;
+    }
+    EXPECT_STREQ(fit_text(text, 2, 5), "");
+}
+
+} // namespace

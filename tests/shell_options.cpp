@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/options.h"
+#include "tests/shell_support.h"
+
+namespace {
+
+// The returned values point into the words, which stay alive until the next call.
+Options parse(std::vector<std::string> words) {
+    static std::vector<std::string> kept;
+    kept = std::move(words);
+    std::vector<char*> argv;
+    static char program[] = "quillmarsh";
+    argv.push_back(program);
+    for (std::string& w : kept) argv.push_back(w.data());
+    Options options;
+    parse_options(static_cast<int>(argv.size()), argv.data(), &options);
+    return options;
+}
+
+std::string text(const char* value) {
+    return value ? value : "<none>";
+}
+
+TEST(ShellOptions, DefaultsWithNoArguments) {
+    const Options o = parse({});
+    EXPECT_EQ(o.shot, nullptr);
+    EXPECT_EQ(o.screen, nullptr);
+    EXPECT_EQ(o.saves, nullptr);
+    EXPECT_EQ(o.clicks, nullptr);
+    EXPECT_EQ(o.demo, 0);
+    EXPECT_EQ(o.lesson, 0);
+    EXPECT_EQ(o.wait, 0);
+    EXPECT_EQ(o.anim, -1);
+    EXPECT_EQ(o.mouse_x, -1.0f);
+    EXPECT_EQ(o.mouse_y, -1.0f);
+}
+
+TEST(ShellOptions, ArgumentsAreTakenStrictlyInPairs) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string shot;
+    } cases[] = {
+        {{"--shot", "a.png"}, "a.png"},
+        // A final name without its value is dropped: no screenshot run.
+        {{"--shot"}, "<none>"},
+        {{"--wait", "5", "--shot"}, "<none>"},
+        // An unknown name skips its whole pair, so "--shot" here is a value, "x.png" a name.
+        {{"--bogus", "--shot", "x.png", "y.png"}, "<none>"},
+        {{"--bogus", "1", "--shot", "x.png"}, "x.png"},
+        // The later of two equal names wins.
+        {{"--shot", "first.png", "--shot", "second.png"}, "second.png"},
+        // A value that looks like a name is still a value.
+        {{"--screen", "--shot", "--moves", "c3-c4"}, "<none>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(text(parse(c.args).shot), c.shot) << c.args.size() << " arguments";
+    }
+}
+
+TEST(ShellOptions, EveryOptionIsStored) {
+    const Options o = parse({"--screen", "menu",  "--saves",   "/tmp/s", "--moves",   "c3-c4 d5-d4",
+                             "--clicks", "d5>d4", "--variant", "winter", "--players", "cc",
+                             "--demo",   "1",     "--lesson",  "3",      "--wait",    "250",
+                             "--anim",   "100",   "--mouse",   "960,540"});
+    EXPECT_EQ(text(o.screen), "menu");
+    EXPECT_EQ(text(o.saves), "/tmp/s");
+    EXPECT_EQ(text(o.moves), "c3-c4 d5-d4");
+    EXPECT_EQ(text(o.clicks), "d5>d4");
+    EXPECT_EQ(text(o.variant), "winter");
+    EXPECT_EQ(text(o.players), "cc");
+    EXPECT_EQ(o.demo, 1);
+    EXPECT_EQ(o.lesson, 3);
+    EXPECT_EQ(o.wait, 250);
+    EXPECT_EQ(o.anim, 100);
+    EXPECT_EQ(o.mouse_x, 960.0f);
+    EXPECT_EQ(o.mouse_y, 540.0f);
+}
+
+TEST(ShellOptions, NumbersReadAsAtoi) {
+    struct Case {
+        const char* value;
+        int expected;
+    } cases[] = {{"abc", 0}, {"12x", 12}, {"-7", -7}, {"", 0}, {" 42", 42}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(parse({"--wait", c.value}).wait, c.expected) << c.value;
+        EXPECT_EQ(parse({"--anim", c.value}).anim, c.expected) << c.value;
+    }
+    // A given "--anim" that is not a number is 0, not the default -1.
+    EXPECT_EQ(parse({"--anim", "none"}).anim, 0);
+}
+
+TEST(ShellOptions, MousePairAndMalformedValues) {
+    Options o = parse({"--mouse", "12.5,-3"});
+    EXPECT_EQ(o.mouse_x, 12.5f);
+    EXPECT_EQ(o.mouse_y, -3.0f);
+    o = parse({"--mouse", "junk"});
+    EXPECT_EQ(o.mouse_x, -1.0f);
+    EXPECT_EQ(o.mouse_y, -1.0f);
+    o = parse({"--mouse", "960,540", "--mouse", "10,20"});
+    EXPECT_EQ(o.mouse_x, 10.0f);
+    EXPECT_EQ(o.mouse_y, 20.0f);
+}
+
+TEST(ShellOptions, ScreenNames) {
+    struct Case {
+        const char* name;
+        int32_t screen;
+    } cases[] = {
+        {"title", screen_title}, {"setup", screen_setup},
+        {"play", screen_play},   {"menu", screen_play},
+        {"saves", screen_saves}, {"settings", screen_settings},
+        {"rules", screen_rules}, {"tutorial", -1},
+        {"Title", -1},           {"", -1},
+        {"play ", -1},
+    };
+    for (const Case& c : cases) EXPECT_EQ(screen_by_name(c.name), c.screen) << c.name;
+}
+
+TEST(ShellOptions, SavesFolderGetsASeparator) {
+    App* app = &g_app;
+    find_pref_dir(app, "/tmp/qm-saves");
+    EXPECT_STREQ(app->pref_dir, "/tmp/qm-saves/");
+    find_pref_dir(app, "/tmp/qm-saves/");
+    EXPECT_STREQ(app->pref_dir, "/tmp/qm-saves//");
+    // An over-long folder is cut to the buffer, never overrun.
+    const std::string long_folder(2000, 'x');
+    find_pref_dir(app, long_folder.c_str());
+    EXPECT_EQ(std::string(app->pref_dir), std::string(sizeof app->pref_dir - 1, 'x'));
+}
+
+TEST(ShellOptions, PrefFilePathJoinsAndTruncates) {
+    App* app = &g_app;
+    std::snprintf(app->pref_dir, sizeof app->pref_dir, "/data/q/");
+    char out[32];
+    pref_file_path(app, "settings.txt", out, sizeof out);
+    EXPECT_STREQ(out, "/data/q/settings.txt");
+    char small[10];
+    pref_file_path(app, "settings.txt", small, sizeof small);
+    EXPECT_STREQ(small, "/data/q/s");
+    app->pref_dir[0] = 0;
+    pref_file_path(app, "autosave.json", out, sizeof out);
+    EXPECT_STREQ(out, "autosave.json");
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+
+#include "app/app.h"
+#include "store/settings.h"
+#include "tests/shell_support.h"
+
+namespace {
+
+class ShellSettings : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = make_scratch_folder();
+        std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
+        path = folder + "/settings.txt";
+        g_settings = kDefaultSettings;
+    }
+    void TearDown() override { g_settings = kDefaultSettings; }
+
+    Settings load_text(const std::string& text) {
+        g_settings = kDefaultSettings;
+        write_file(path, text);
+        load_settings(&g_app);
+        return g_settings;
+    }
+
+    std::string folder;
+    std::string path;
+};
+
+Settings with(int32_t Settings::*field, int32_t value) {
+    Settings s = kDefaultSettings;
+    s.*field = value;
+    return s;
+}
+
+bool same(const Settings& a, const Settings& b) {
+    return a.sound == b.sound && a.volume == b.volume && a.undo == b.undo && a.hints == b.hints &&
+           a.ai_delay == b.ai_delay && a.fullscreen == b.fullscreen && a.coords == b.coords;
+}
+
+std::string show(const Settings& s) {
+    char text[128];
+    std::snprintf(text, sizeof text,
+                  "sound %d volume %d undo %d hints %d ai_delay %d fs %d coords %d", s.sound,
+                  s.volume, s.undo, s.hints, s.ai_delay, s.fullscreen, s.coords);
+    return text;
+}
+
+TEST_F(ShellSettings, FileCases) {
+    Settings one_line = kDefaultSettings;
+    one_line.coords = 0;
+    one_line.volume = 4;
+    one_line.sound = 0;
+    Settings stops = kDefaultSettings;
+    stops.volume = 3;
+    struct Case {
+        const char* text;
+        Settings expected;
+    } cases[] = {
+        {"volume 3\n", with(&Settings::volume, 3)},
+        {"volume 11\n", kDefaultSettings},
+        {"volume -1\n", kDefaultSettings},
+        {"volume 0\n", with(&Settings::volume, 0)},
+        {"volume 10", with(&Settings::volume, 10)},
+        {"ai_delay 7\n", kDefaultSettings},
+        {"ai_delay 0\n", with(&Settings::ai_delay, 0)},
+        {"ai_delay 6\n", with(&Settings::ai_delay, 6)},
+        {"fullscreen 2\n", kDefaultSettings},
+        {"fullscreen 1\n", with(&Settings::fullscreen, 1)},
+        // A comment first: the reading stops at once.
+        {"# Quillmarsh settings\nvolume 3\n", kDefaultSettings},
+        {"coords 0 volume 4 sound 0", one_line},
+        {"sound 0\n\n\t volume 4\r\ncoords 0\n", one_line},
+        {"Sound 0\nVOLUME 3\n", kDefaultSettings},
+        {"volume 3\nvolume 5\n", with(&Settings::volume, 5)},
+        {"volume 5\nvolume 11\n", with(&Settings::volume, 5)},
+        {"unknown 5\nhints 0\n", with(&Settings::hints, 0)},
+        // An unreadable line ends the reading; what came before it stays.
+        {"volume 3\nundo x\nhints 0\n", stops},
+        {"volume 3\nundo\n", stops},
+        // A word longer than 63 bytes is cut, and its rest is no number.
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx 1\nvolume 3\n",
+         kDefaultSettings},
+        {"", kDefaultSettings},
+    };
+    for (const Case& c : cases) {
+        const Settings got = load_text(c.text);
+        EXPECT_TRUE(same(got, c.expected)) << '"' << c.text << "\" gave " << show(got);
+    }
+}
+
+TEST_F(ShellSettings, MissingFileKeepsCurrentValues) {
+    g_settings.volume = 2;
+    g_settings.fullscreen = 1;
+    load_settings(&g_app);
+    EXPECT_EQ(g_settings.volume, 2);
+    EXPECT_EQ(g_settings.fullscreen, 1);
+}
+
+TEST_F(ShellSettings, WritesTheSevenKeysInTableOrder) {
+    save_settings(&g_app);
+    EXPECT_EQ(read_file(path),
+              "sound 1\nvolume 7\nundo 1\nhints 1\nai_delay 2\nfullscreen 0\ncoords 1\n");
+    g_settings = {0, 10, 0, 0, 6, 1, 0};
+    save_settings(&g_app);
+    EXPECT_EQ(read_file(path),
+              "sound 0\nvolume 10\nundo 0\nhints 0\nai_delay 6\nfullscreen 1\ncoords 0\n");
+    const Settings written = g_settings;
+    g_settings = kDefaultSettings;
+    load_settings(&g_app);
+    EXPECT_TRUE(same(g_settings, written)) << show(g_settings);
+}
+
+TEST_F(ShellSettings, WriteReplacesTheFileInOneRename) {
+    write_file(path, "volume 3\n");
+    FILE* old_file = std::fopen(path.c_str(), "r");
+    ASSERT_NE(old_file, nullptr);
+    struct stat before {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+    save_settings(&g_app);
+
+    struct stat after {};
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    // A new file took the name; the old one was never truncated under a reader.
+    EXPECT_NE(before.st_ino, after.st_ino);
+    char old_text[32] = {};
+    EXPECT_GT(std::fread(old_text, 1, sizeof old_text - 1, old_file), 0u);
+    EXPECT_STREQ(old_text, "volume 3\n");
+    std::fclose(old_file);
+    EXPECT_EQ(read_file(path + ".tmp"), "<missing>");
+}
+
+TEST_F(ShellSettings, FailedWriteLeavesTheOldFile) {
+    write_file(path, "volume 3\n");
+    // The temporary name is taken by a folder, so the temporary file cannot be made.
+    ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0700), 0);
+    g_settings.volume = 9;
+    save_settings(&g_app);
+    EXPECT_EQ(read_file(path), "volume 3\n");
+    EXPECT_EQ(g_settings.volume, 9);
+}
+
+TEST_F(ShellSettings, MissingFolderWritesNothing) {
+    std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/absent/", folder.c_str());
+    save_settings(&g_app);
+    EXPECT_EQ(read_file(folder + "/absent/settings.txt"), "<missing>");
+    EXPECT_EQ(read_file(folder + "/absent/settings.txt.tmp"), "<missing>");
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/options.h"
+#include "app/shot.h"
+#include "draw/png.h"
+#include "tests/shell_support.h"
+
+namespace {
+
+std::vector<std::string> frames;
+
+void probe_screen(App* app) {
+    char line[96];
+    const FrameInput& in = app->input;
+    std::snprintf(line, sizeof line, "%s%s h%d %.1f,%.1f t%llu", in.pressed ? "P" : "",
+                  in.released ? "R" : "", in.held, in.mouse_x, in.mouse_y,
+                  static_cast<unsigned long long>(app->now));
+    frames.push_back(line);
+}
+
+class ShellShot : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g_app = App{};
+        g_app.renderer = canvas.renderer;
+        for (ScreenFunction& f : screen_functions) f = probe_screen;
+        frames.clear();
+    }
+    void TearDown() override {
+        for (ScreenFunction& f : screen_functions) f = nullptr;
+        g_app = App{};
+        SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
+    }
+    SurfaceCanvas canvas;
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
+
+// d5 is column 3, row 2: (0.50·1040 + 440, 0.38·1040 + 20); d4 the centre of the screen.
+TEST_F(ShellShot, ClickListTokens) {
+    struct Case {
+        const char* clicks;
+        int32_t screen;
+        const char* frames;
+    } cases[] = {
+        {"d5", screen_title, "P h1 960.0,415.2 t100\nR h0 960.0,415.2 t2100\n"},
+        {"d5>d4", screen_play, "P h1 960.0,415.2 t100\nR h0 960.0,540.0 t2100\n"},
+        {"d5 d4", screen_play,
+         "P h1 960.0,415.2 t100\nR h0 960.0,415.2 t2100\n"
+         "P h1 960.0,540.0 t4100\nR h0 960.0,540.0 t6100\n"},
+        // A comma does not separate: the rest of the token is ignored.
+        {"d5,d4", screen_play, "P h1 960.0,415.2 t100\nR h0 960.0,415.2 t2100\n"},
+        {"  d5>d4junk   ", screen_play, "P h1 960.0,415.2 t100\nR h0 960.0,540.0 t2100\n"},
+        // A corner is no point, but it is skipped, so the ">" still releases at d4.
+        {"a1>d4", screen_play, "R h0 960.0,540.0 t100\n"},
+        // A drag to no point presses without a release.
+        {"d5>a1", screen_play, "P h1 960.0,415.2 t100\n"},
+        {"d5>", screen_play, "P h1 960.0,415.2 t100\n"},
+        {"zz d4 h8 a", screen_play, "P h1 960.0,540.0 t100\nR h0 960.0,540.0 t2100\n"},
+        {"", screen_play, ""},
+        {"   ", screen_play, ""},
+        // The tutorial judges in one more frame after each press and release.
+        {"d4", screen_tutorial,
+         "P h1 960.0,540.0 t100\n h1 960.0,540.0 t2100\n"
+         "R h0 960.0,540.0 t2100\n h0 960.0,540.0 t4100\n"},
+    };
+    for (const Case& c : cases) {
+        frames.clear();
+        g_app.input = FrameInput{};
+        g_app.screen = c.screen;
+        g_app.now = 100;
+        run_click_list(c.clicks);
+        EXPECT_EQ(joined(frames), c.frames) << '"' << c.clicks << '"';
+        EXPECT_EQ(g_app.input.pressed, 0);
+        EXPECT_EQ(g_app.input.released, 0);
+    }
+}
+
+TEST_F(ShellShot, ScriptedClickMovesTheCursorOnlyOverNames) {
+    const char* list = "g4x";
+    const char* cursor = list;
+    scripted_click(&cursor, 1);
+    EXPECT_EQ(cursor, list + 2);
+    // g4: column 6, row 3.
+    EXPECT_FLOAT_EQ(g_app.input.mouse_x, (6 * 0.12f + 0.14f) * 1040.0f + 440.0f);
+    EXPECT_FLOAT_EQ(g_app.input.mouse_y, 540.0f);
+    EXPECT_EQ(g_app.input.held, 1);
+    const char* bad = "h4";
+    cursor = bad;
+    scripted_click(&cursor, 0);
+    EXPECT_EQ(cursor, bad);
+    EXPECT_EQ(g_app.input.held, 1);
+    EXPECT_EQ(frames.size(), 1u);
+}
+
+std::vector<std::string> log_lines;
+
+void capture_log(void*, int, SDL_LogPriority, const char* message) {
+    log_lines.push_back(message);
+}
+
+TEST_F(ShellShot, RunWritesTheFrameWithClockAndPointerSet) {
+    const std::string folder = make_scratch_folder();
+    const std::string path = folder + "/shot.png";
+    Options options;
+    option_defaults(&options);
+    options.shot = path.c_str();
+    options.anim = 0;
+    options.clicks = "d5>d4";
+    options.mouse_x = 960.0f;
+    options.mouse_y = 540.0f;
+    g_app.screen = screen_play;
+    g_app.now = 1;
+    show_toast(&g_app, "cleared by the clicks");
+
+    EXPECT_EQ(screenshot_run(&g_app, &options), 0);
+
+    // The clock starts at "--anim" + 1 and each scripted press or release adds 2000.
+    EXPECT_EQ(joined(frames), "P h1 960.0,415.2 t1\nR h0 960.0,540.0 t2001\n"
+                              " h0 960.0,540.0 t4001\n h0 960.0,540.0 t4001\n");
+    EXPECT_EQ(g_app.toast_start, 0u);
+    EXPECT_EQ(g_app.input.mouse_x, 960.0f);
+    EXPECT_EQ(g_app.input.mouse_y, 540.0f);
+
+    char error[256];
+    SDL_Surface* picture = png_load(path.c_str(), error, sizeof error);
+    ASSERT_NE(picture, nullptr) << error;
+    EXPECT_EQ(picture->w, 1920);
+    EXPECT_EQ(picture->h, 1080);
+    SDL_DestroySurface(picture);
+}
+
+TEST_F(ShellShot, WithoutAnimTheClockRunsFiveSecondsAhead) {
+    const std::string folder = make_scratch_folder();
+    const std::string path = folder + "/ahead.png";
+    Options options;
+    option_defaults(&options);
+    options.shot = path.c_str();
+    const uint64_t before = SDL_GetTicks();
+    EXPECT_EQ(screenshot_run(&g_app, &options), 0);
+    EXPECT_GE(g_app.now, before + 5000);
+    EXPECT_LT(g_app.now, SDL_GetTicks() + 5000 + 1);
+    // No "--mouse": the pointer is off the screen.
+    EXPECT_EQ(g_app.input.mouse_x, -1.0f);
+    EXPECT_EQ(frames.size(), 2u);
+}
+
+TEST_F(ShellShot, LiveFramesRunForTheWait) {
+    const std::string folder = make_scratch_folder();
+    const std::string path = folder + "/live.png";
+    Options options;
+    option_defaults(&options);
+    options.shot = path.c_str();
+    options.wait = 60;
+    const uint64_t before = SDL_GetTicks();
+    EXPECT_EQ(screenshot_run(&g_app, &options), 0);
+    EXPECT_GE(SDL_GetTicks() - before, 60u);
+    // Live frames pause 10 ms each; then the two picture frames.
+    EXPECT_GE(frames.size(), 3u);
+    EXPECT_LE(frames.size(), 9u);
+    EXPECT_LT(g_app.now, SDL_GetTicks() + 1); // no five seconds ahead after a wait
+}
+
+TEST_F(ShellShot, UnwritablePathIsLoggedAndFails) {
+    log_lines.clear();
+    SDL_SetLogOutputFunction(capture_log, nullptr);
+    const std::string folder = make_scratch_folder();
+    const std::string path = folder + "/absent/shot.png";
+    Options options;
+    option_defaults(&options);
+    options.shot = path.c_str();
+    EXPECT_EQ(screenshot_run(&g_app, &options), 1);
+    ASSERT_EQ(log_lines.size(), 1u);
+    const std::string prefix = "cannot write " + path + ": ";
+    EXPECT_EQ(log_lines[0].substr(0, prefix.size()), prefix);
+    EXPECT_GT(log_lines[0].size(), prefix.size());
+}
+
+} // namespace

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Whole-program screenshot runs, headless: exit statuses, the picture's size, the failure line.
+set -u
+program=$1
+work=$(mktemp -d "${TMPDIR:-/tmp}/qm-shell-shot-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export SDL_VIDEODRIVER=offscreen SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Width and height from a PNG's IHDR chunk, as "W H".
+png_size() {
+  local bytes
+  bytes=$(od -An -tu1 -j16 -N8 "$1" | tr -s ' ')
+  set -- $bytes
+  echo "$(( ($1 << 24) | ($2 << 16) | ($3 << 8) | $4 )) $(( ($5 << 24) | ($6 << 16) | ($7 << 8) | $8 ))"
+}
+
+run() { "$program" --saves "$work/saves" "$@" >"$work/out" 2>"$work/err"; }
+mkdir -p "$work/saves"
+
+# "--shot" alone: a 1920x1080 PNG, exit 0, and no sound at all: nothing about it is logged.
+run --shot "$work/a.png"; status=$?
+[ "$status" -eq 0 ] || fail "plain shot exited $status: $(cat "$work/err")"
+[ "$(head -c 8 "$work/a.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "not a PNG"
+[ "$(png_size "$work/a.png")" = "1920 1080" ] || fail "size $(png_size "$work/a.png")"
+grep -qi sound "$work/err" && fail "a screenshot run logged about sound: $(cat "$work/err")"
+[ ! -e "$work/saves/settings.txt" ] || fail "a screenshot run wrote the settings file"
+
+# A folder that does not exist: one "cannot write" line with the path, exit 1.
+run --shot "$work/none/b.png"; status=$?
+[ "$status" -eq 1 ] || fail "unwritable shot exited $status"
+grep -q "cannot write $work/none/b.png: ." "$work/err" || fail "no failure line: $(cat "$work/err")"
+[ ! -e "$work/none" ] || fail "the missing folder was made"
+
+# Pointer, clicks, waiting and a starting screen together still give the picture.
+run --mouse 960,540 --clicks "d5>d4 c3" --wait 50 --anim 100 --screen menu --shot "$work/c.png"
+status=$?
+[ "$status" -eq 0 ] || fail "scripted shot exited $status: $(cat "$work/err")"
+[ "$(png_size "$work/c.png")" = "1920 1080" ] || fail "scripted size $(png_size "$work/c.png")"
+
+# A settings file that asks for full screen never makes the hidden window full screen.
+printf 'fullscreen 1\n' >"$work/saves/settings.txt"
+run --shot "$work/d.png"; status=$?
+[ "$status" -eq 0 ] || fail "full-screen settings shot exited $status"
+[ "$(png_size "$work/d.png")" = "1920 1080" ] || fail "full-screen settings size $(png_size "$work/d.png")"
+
+if [ "$failures" -eq 0 ]; then echo "shell_shot: all passed"; exit 0; fi
+exit 1

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# A real window under Xvfb: F11 writes "fullscreen 1" at once, a quit request ends with status 0.
+# Exits 77 (skipped) when Xvfb or xdotool is missing.
+set -u
+program=$1
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb/xdotool"; exit 77; }
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/qm-shell-window-XXXXXX")
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; [ -f "$work/err" ] && sed 's/^/  program: /' "$work/err"; exit 1; }
+
+# Xvfb picks a free display itself and writes its number to the descriptor.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
+export DISPLAY=:$(cat "$work/display")
+
+mkdir -p "$work/saves"
+env -u SDL_VIDEODRIVER SDL_VIDEO_DRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+  "$program" --saves "$work/saves" >"$work/out" 2>"$work/err" &
+game_pid=$!
+
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillmarsh$' | head -n 1)
+[ -n "$window" ] || fail "no Quillmarsh window"
+[ ! -e "$work/saves/settings.txt" ] || fail "settings written before any change"
+
+# No window manager: give the window the keyboard focus, then type into it.
+xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+xdotool key F11
+for _ in $(seq 100); do grep -qx 'fullscreen 1' "$work/saves/settings.txt" 2>/dev/null && break; sleep 0.1; done
+grep -qx 'fullscreen 1' "$work/saves/settings.txt" 2>/dev/null ||
+  fail "settings.txt after F11: $(cat "$work/saves/settings.txt" 2>&1)"
+[ "$(wc -l <"$work/saves/settings.txt")" -eq 7 ] || fail "settings.txt has not seven lines"
+
+# Alt+Enter flips it back.
+xdotool key alt+Return
+for _ in $(seq 100); do grep -qx 'fullscreen 0' "$work/saves/settings.txt" && break; sleep 0.1; done
+grep -qx 'fullscreen 0' "$work/saves/settings.txt" || fail "Alt+Enter did not write fullscreen 0"
+
+# The platform turns SIGTERM into a quit request, as it does for closing the last window.
+kill -TERM "$game_pid"
+for _ in $(seq 100); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "still running after the quit request"
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+[ ! -e "$work/saves/settings.txt.tmp" ] || fail "a .tmp file was left behind"
+echo "shell_window: all passed"

@@ -1,0 +1,289 @@
+// Sound module on SDL's dummy audio driver, with Ogg Vorbis files written by the test itself.
+#include "app/sound.h"
+
+#include <SDL3/SDL.h>
+#include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+struct LogCapture {
+    char lines[32][1200];
+    int count;
+};
+
+void capture_log(void* userdata, int, SDL_LogPriority, const char* message) {
+    LogCapture* log = (LogCapture*)userdata;
+    if (log->count < 32) snprintf(log->lines[log->count++], sizeof log->lines[0], "%s", message);
+}
+
+const char* const kNames[kSoundCount] = {"click", "place", "slide", "honk",
+                                         "take",  "undo",  "win",   "start"};
+
+// Encodes a quiet sine of the given length as Ogg Vorbis.
+bool write_vorbis(const char* path, float seconds, int rate, int channels) {
+    FILE* f = fopen(path, "wb");
+    if (!f) return false;
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    vorbis_encode_init_vbr(&vi, channels, rate, 0.1f);
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 1);
+    ogg_packet h1, h2, h3;
+    vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
+    ogg_stream_packetin(&os, &h1);
+    ogg_stream_packetin(&os, &h2);
+    ogg_stream_packetin(&os, &h3);
+    ogg_page og;
+    while (ogg_stream_flush(&os, &og)) {
+        fwrite(og.header, 1, og.header_len, f);
+        fwrite(og.body, 1, og.body_len, f);
+    }
+    int frames = (int)(seconds * rate);
+    float** buf = vorbis_analysis_buffer(&vd, frames);
+    for (int i = 0; i < frames; i++) {
+        for (int c = 0; c < channels; c++) buf[c][i] = 0.2f * std::sin(0.06f * i);
+    }
+    vorbis_analysis_wrote(&vd, frames);
+    vorbis_analysis_wrote(&vd, 0);
+    ogg_packet op;
+    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+        vorbis_analysis(&vb, nullptr);
+        vorbis_bitrate_addblock(&vb);
+        while (vorbis_bitrate_flushpacket(&vd, &op)) {
+            ogg_stream_packetin(&os, &op);
+            while (ogg_stream_pageout(&os, &og)) {
+                fwrite(og.header, 1, og.header_len, f);
+                fwrite(og.body, 1, og.body_len, f);
+            }
+        }
+    }
+    while (ogg_stream_flush(&os, &og)) {
+        fwrite(og.header, 1, og.header_len, f);
+        fwrite(og.body, 1, og.body_len, f);
+    }
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+    return fclose(f) == 0;
+}
+
+class SoundTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_GetLogOutputFunction(&saved_log, &saved_userdata);
+        SDL_SetLogOutputFunction(capture_log, &log);
+        ASSERT_TRUE(SDL_Init(0));
+        sound_configure(1, 7);
+        snprintf(root, sizeof root, "%s/qm-sound-XXXXXX",
+                 getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp");
+        ASSERT_NE(mkdtemp(root), nullptr);
+        char dir[1100];
+        snprintf(dir, sizeof dir, "%s/assets", root);
+        ASSERT_TRUE(SDL_CreateDirectory(dir));
+        snprintf(dir, sizeof dir, "%s/assets/sfx", root);
+        ASSERT_TRUE(SDL_CreateDirectory(dir));
+    }
+
+    void TearDown() override {
+        sound_shutdown();
+        SDL_Quit();
+        SDL_SetLogOutputFunction(saved_log, saved_userdata);
+        for (const char* name : kNames) remove(path_of(name));
+        char dir[1100];
+        snprintf(dir, sizeof dir, "%s/assets/sfx", root);
+        rmdir(dir);
+        snprintf(dir, sizeof dir, "%s/assets", root);
+        rmdir(dir);
+        rmdir(root);
+    }
+
+    const char* path_of(const char* name) {
+        snprintf(path, sizeof path, "%s/assets/sfx/%s.ogg", root, name);
+        return path;
+    }
+
+    void write_sound(int index, float seconds, int rate = 22050, int channels = 1) {
+        ASSERT_TRUE(write_vorbis(path_of(kNames[index]), seconds, rate, channels));
+    }
+
+    void write_all(float seconds) {
+        for (int i = 0; i < kSoundCount; i++) write_sound(i, seconds);
+    }
+
+    // Starts sound with the device held, so queued data stays put while the test looks at it.
+    void start() {
+        sound_init(root);
+        ASSERT_TRUE(sound_device_open());
+        sound_pause_device(1);
+    }
+
+    int lines_starting(const char* prefix) {
+        int n = 0;
+        for (int i = 0; i < log.count; i++) n += strncmp(log.lines[i], prefix, strlen(prefix)) == 0;
+        return n;
+    }
+
+    LogCapture log = {};
+    SDL_LogOutputFunction saved_log = nullptr;
+    void* saved_userdata = nullptr;
+    char root[900] = {};
+    char path[1100] = {};
+};
+
+TEST_F(SoundTest, DecodesEverySoundWholeIntoTheDeviceFormat) {
+    // Same length in different rates and channel counts; one twice as long.
+    write_sound(sound_click, 0.5f, 22050, 1);
+    write_sound(sound_place, 0.5f, 48000, 2);
+    write_sound(sound_slide, 1.0f, 22050, 1);
+    for (int i = sound_honk; i < kSoundCount; i++) write_sound(i, 0.2f);
+    start();
+    EXPECT_EQ(lines_starting("cannot load"), 0);
+    for (int i = 0; i < kSoundCount; i++) EXPECT_TRUE(sound_loaded(i)) << kNames[i];
+
+    play_sound(sound_click);
+    play_sound(sound_place);
+    play_sound(sound_slide);
+    double mono = sound_track_queued(0);
+    double stereo = sound_track_queued(1);
+    double twice = sound_track_queued(2);
+    ASSERT_GT(mono, 0);
+    EXPECT_NEAR(stereo / mono, 1.0, 0.01);
+    EXPECT_NEAR(twice / mono, 2.0, 0.02);
+}
+
+TEST_F(SoundTest, SeventhSoundTakesOverTheFirstTrack) {
+    write_all(0.1f);
+    write_sound(sound_start, 0.9f);
+    start();
+    play_sound(sound_start);
+    int long_sound = sound_track_queued(0);
+    for (int i = 1; i < kTrackCount; i++) play_sound(sound_click);
+    EXPECT_EQ(sound_next_track(), 0);
+    play_sound(sound_place);
+    EXPECT_EQ(sound_next_track(), 1);
+    play_sound(sound_place); // the same sound on a fresh track, for comparison
+    EXPECT_EQ(sound_next_track(), 2);
+    // Replaced, not appended: track 0 holds exactly what track 1 holds.
+    EXPECT_LT(sound_track_queued(0), long_sound);
+    EXPECT_EQ(sound_track_queued(0), sound_track_queued(1));
+    EXPECT_EQ(sound_track_queued(2), sound_track_queued(3)); // clicks untouched
+}
+
+TEST_F(SoundTest, SilencedOrAbsentSoundsStartNothingAndKeepTheRing) {
+    write_all(0.1f);
+    remove(path_of("take"));
+    start();
+    play_sound(sound_click);
+    play_sound(sound_click);
+    ASSERT_EQ(sound_next_track(), 2);
+    int before[kTrackCount];
+    for (int t = 0; t < kTrackCount; t++) before[t] = sound_track_queued(t);
+
+    struct Case {
+        const char* what;
+        int enabled, volume, index;
+    };
+    const Case cases[] = {
+        {"switch off", 0, 7, sound_click},  {"volume 0", 1, 0, sound_click},
+        {"missing file", 1, 7, sound_take}, {"index -1", 1, 7, -1},
+        {"index 8", 1, 7, kSoundCount},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sound_configure(c.enabled, c.volume);
+        play_sound(c.index);
+        EXPECT_EQ(sound_next_track(), 2);
+        for (int t = 0; t < kTrackCount; t++) EXPECT_EQ(sound_track_queued(t), before[t]);
+    }
+    sound_configure(1, 7);
+    play_sound(sound_undo);
+    EXPECT_EQ(sound_next_track(), 3);
+}
+
+TEST_F(SoundTest, GainIsVolumeSquaredOnEveryTrack) {
+    write_all(0.1f);
+    sound_configure(1, 5); // before the device opens: applied when it does
+    start();
+    for (int t = 0; t < kTrackCount; t++) EXPECT_FLOAT_EQ(sound_track_gain(t), 0.25f);
+    play_sound(sound_win);
+    const int volumes[] = {10, 1, 0, 7};
+    const float gains[] = {1.0f, 0.01f, 0.0f, 0.49f};
+    for (int v = 0; v < 4; v++) {
+        sound_configure(1, volumes[v]);
+        for (int t = 0; t < kTrackCount; t++) {
+            EXPECT_FLOAT_EQ(sound_track_gain(t), gains[v]) << "volume " << volumes[v];
+        }
+    }
+    sound_configure(0, 3); // the switch silences by skipping plays; gain still follows volume
+    EXPECT_FLOAT_EQ(sound_track_gain(0), 0.09f);
+}
+
+TEST_F(SoundTest, OneLinePerUnloadableFileAndTheRestStillLoad) {
+    write_all(0.1f);
+    remove(path_of("take"));
+    remove(path_of("win"));
+    FILE* garbage = fopen(path_of("honk"), "wb");
+    ASSERT_NE(garbage, nullptr);
+    fputs("this is not an ogg file, just some text long enough to be read", garbage);
+    fclose(garbage);
+    FILE* empty = fopen(path_of("undo"), "wb");
+    ASSERT_NE(empty, nullptr);
+    fclose(empty);
+    start();
+
+    EXPECT_EQ(lines_starting("cannot load"), 4);
+    char expected[1300];
+    snprintf(expected, sizeof expected, "cannot load %s: No such file or directory",
+             path_of("take"));
+    EXPECT_EQ(lines_starting(expected), 1);
+    snprintf(expected, sizeof expected, "cannot load %s: No such file or directory",
+             path_of("win"));
+    EXPECT_EQ(lines_starting(expected), 1);
+    snprintf(expected, sizeof expected, "cannot load %s: not an Ogg Vorbis file", path_of("honk"));
+    EXPECT_EQ(lines_starting(expected), 1);
+    snprintf(expected, sizeof expected, "cannot load %s: ", path_of("undo"));
+    EXPECT_EQ(lines_starting(expected), 1);
+
+    const int loaded[kSoundCount] = {1, 1, 1, 0, 0, 0, 0, 1};
+    for (int i = 0; i < kSoundCount; i++) EXPECT_EQ(sound_loaded(i), loaded[i]) << kNames[i];
+    play_sound(sound_honk);
+    EXPECT_EQ(sound_next_track(), 0);
+    play_sound(sound_start);
+    EXPECT_EQ(sound_next_track(), 1);
+}
+
+TEST_F(SoundTest, WithoutAudioEverythingIsStoredAndNothingPlays) {
+    write_all(0.1f);
+    // SDL reads the environment once, so the driver is named by an overriding hint here.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
+    sound_init(root);
+    SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
+    EXPECT_EQ(lines_starting("no sound: "), 1);
+    EXPECT_EQ(log.count, 1);
+    EXPECT_FALSE(sound_device_open());
+    for (int i = 0; i < kSoundCount; i++) EXPECT_FALSE(sound_loaded(i));
+    sound_configure(1, 5);
+    play_sound(sound_click);
+    EXPECT_EQ(sound_next_track(), 0);
+    EXPECT_EQ(sound_track_gain(0), -1.0f);
+    sound_shutdown();
+    sound_shutdown(); // again, and once more by TearDown: nothing left to release
+}
+
+} // namespace
