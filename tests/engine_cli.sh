@@ -46,5 +46,21 @@ for want in "meadow 4 580" "winter 3 460" "asalto 3 952"; do
 done
 "$engine" perft meadow 3 | grep -q '^nodes/s [0-9]' || { echo "FAIL nodes/s line"; fail=1; }
 
+# The computer player's subcommands.
+out=$("$engine" best meadow Expert 3 "c3-c4" --seconds 0.05)
+echo "$out" | sed -n 1p | grep -Eq '^bestmove [a-g][1-7]-[a-g][1-7]$' || { echo "FAIL best: $out"; fail=1; }
+echo "$out" | sed -n 2p | grep -Eq '^depth [0-9]+ nodes [0-9]+ time_ms [0-9]+ nps [0-9]+$' ||
+    { echo "FAIL best stats: $out"; fail=1; }
+check "best same seed" "$("$engine" best winter 2 9 | sed -n 1p)" "$("$engine" best winter hard 9 | sed -n 1p)"
+"$engine" best meadow easy 1 "d4-d5" >/dev/null 2>&1; check "best illegal word" 2 $?
+"$engine" best meadow grandmaster 1 >/dev/null 2>&1; check "best unknown level" 2 $?
+out=$("$engine" match meadow easy easy 2 7)
+echo "$out" | sed -n 1,2p | grep -Evq '^game [12] winner (0|1) reason [1-6] moves [0-9]+$' &&
+    { echo "FAIL match lines: $out"; fail=1; }
+echo "$out" | sed -n 3p | grep -Eq '^hunter_wins [0-2] flock_wins [0-2] avg_ms_per_move [0-9.]+$' ||
+    { echo "FAIL match summary: $out"; fail=1; }
+# The bench node count is the search's signature: it changes only when the search does.
+check "bench signature" "bench 10416 nodes" "$("$engine" bench 4 | tail -n 1 | cut -d' ' -f1-3)"
+
 if [ $fail -eq 0 ]; then echo "engine command line: all checks passed"; fi
 exit $fail

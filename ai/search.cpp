@@ -1,0 +1,533 @@
+#include "ai/search.h"
+
+#include <bit>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr uint64_t kBoardMask = (1ull << kPointCount) - 1;
+
+constexpr uint64_t bit(int32_t p) {
+    return 1ull << p;
+}
+
+// The evaluation's line test works on a 7 x 7 grid layout (bit row * 7 + column), where a step
+// in any direction is one shift. Point rows are contiguous, so the conversion is five shifts.
+constexpr uint64_t to_grid(uint64_t x) {
+    return ((x & 0x7ull) << 2) | ((x & 0x38ull) << 6) | ((x & (0x1FFFFFull << 6)) << 8) |
+           (((x >> 27) & 0x7ull) << 37) | (((x >> 30) & 0x7ull) << 44);
+}
+
+constexpr uint64_t grid_mask(int which) {
+    // which: 0 every board place, 1 columns 0..5, 2 columns 1..6, 3 even row + column.
+    uint64_t m = 0;
+    for (int r = 0; r < 7; r++) {
+        for (int c = 0; c < 7; c++) {
+            if (board_grid[r * 7 + c] < 0) continue;
+            if (which == 1 && c > 5) continue;
+            if (which == 2 && c < 1) continue;
+            if (which == 3 && ((r + c) & 1)) continue;
+            m |= 1ull << (r * 7 + c);
+        }
+    }
+    return m;
+}
+
+constexpr uint64_t kGridBoard = grid_mask(0);
+constexpr uint64_t kGridLeft = grid_mask(1);  // a right neighbour may exist
+constexpr uint64_t kGridRight = grid_mask(2); // a left neighbour may exist
+constexpr uint64_t kGridEven = grid_mask(3);
+
+// The places whose neighbour in direction d lies in x (x on the board).
+inline uint64_t from_neighbour(uint64_t x, int d) {
+    switch (d) {
+    case 0:
+        return (x << 7) & kGridBoard;
+    case 1:
+        return (x << 6) & kGridLeft & kGridEven;
+    case 2:
+        return (x >> 1) & kGridLeft;
+    case 3:
+        return (x >> 8) & kGridLeft & kGridEven;
+    case 4:
+        return (x >> 7) & kGridBoard;
+    case 5:
+        return (x >> 6) & kGridRight & kGridEven;
+    case 6:
+        return (x << 1) & kGridRight;
+    default:
+        return (x << 8) & kGridRight & kGridEven;
+    }
+}
+
+// Penalty of the flock pieces whose line d, d + 4 is open on both sides: 9 when the hunter
+// stands or can get beside them, else 2.
+inline int32_t exposed_on(uint64_t flock_g, uint64_t open_g, uint64_t room_g, int d) {
+    const uint64_t exposed = flock_g & from_neighbour(open_g, d) & from_neighbour(open_g, d + 4);
+    const uint64_t near = exposed & (from_neighbour(room_g, d) | from_neighbour(room_g, d + 4));
+    return 9 * std::popcount(near) + 2 * std::popcount(exposed & ~near);
+}
+
+constexpr uint64_t kRowMask[7] = {0x7ull,        0x38ull,      0x7Full << 6, 0x7Full << 13,
+                                  0x7Full << 20, 0x7ull << 27, 0x7ull << 30};
+
+inline int popcount(uint64_t x) {
+    return std::popcount(x);
+}
+
+inline int32_t win_for_hunter(int32_t side, int32_t ply) {
+    return side == kHunter ? win_score - ply : ply - win_score;
+}
+
+// Jumps of the pieces in `pieces`, in Point and direction order. Written without branches on
+// the board contents: each candidate is stored and kept only when it holds.
+inline int32_t add_jumps(const SearchContext& c, uint64_t pieces, uint64_t flock, uint64_t empty,
+                         Move* out) {
+    int32_t n = 0;
+    while (pieces) {
+        const int32_t p = std::countr_zero(pieces);
+        pieces &= pieces - 1;
+        if (!(c.jump_over_mask[p] & flock)) continue;
+        const int32_t count = c.jump_count[p];
+        for (int32_t k = 0; k < count; k++) {
+            const int32_t t = c.jump_to[p][k];
+            out[n] = make_move(p, t);
+            n += static_cast<int32_t>((flock >> c.jump_over[p][k]) & (empty >> t) & 1);
+        }
+    }
+    return n;
+}
+
+inline int32_t add_steps(const SearchContext& c, int32_t side, uint64_t pieces, uint64_t empty,
+                         Move* out) {
+    int32_t n = 0;
+    while (pieces) {
+        const int32_t p = std::countr_zero(pieces);
+        pieces &= pieces - 1;
+        if (!(c.step_mask[side][p] & empty)) continue;
+        const int32_t count = c.step_count[side][p];
+        for (int32_t k = 0; k < count; k++) {
+            const int32_t t = c.step_to[side][p][k];
+            out[n] = make_move(p, t);
+            n += static_cast<int32_t>((empty >> t) & 1);
+        }
+    }
+    return n;
+}
+
+inline int has_step(const SearchContext& c, int32_t side, uint64_t pieces, uint64_t empty) {
+    while (pieces) {
+        const int32_t p = std::countr_zero(pieces);
+        pieces &= pieces - 1;
+        if (c.step_mask[side][p] & empty) return 1;
+    }
+    return 0;
+}
+
+inline int32_t to_table_score(int32_t score, int32_t ply) {
+    if (score > decisive_score) return score + ply;
+    if (score < -decisive_score) return score - ply;
+    return score;
+}
+
+inline int32_t from_table_score(int32_t score, int32_t ply) {
+    if (score > decisive_score) return score - ply;
+    if (score < -decisive_score) return score + ply;
+    return score;
+}
+
+} // namespace
+
+void search_context_fill(SearchContext& c, int32_t variant, int32_t win_threshold) {
+    if (variant < 0 || variant >= kVariantCount) variant = 0;
+    const Variant& v = variant_table[variant];
+    c.variant_row = &v;
+    c.win_threshold = win_threshold;
+    c.fortress_mask = 0;
+    for (int32_t p = 0; p < kPointCount; p++) {
+        c.adjacent[p] = 0;
+        for (int32_t d = 0; d < kDirectionCount; d++) {
+            const Point n = neighbour(variant, p, d);
+            c.neighbours[p][d] = static_cast<int8_t>(n);
+            if (n >= 0) c.adjacent[p] |= bit(n);
+        }
+        if (is_fortress_point(p)) c.fortress_mask |= bit(p);
+    }
+    for (int32_t p = 0; p < kPointCount; p++) {
+        for (int32_t side = 0; side < 2; side++) {
+            int32_t n = 0;
+            uint64_t mask = 0;
+            for (int32_t d = 0; d < kDirectionCount; d++) {
+                if (side == kFlock) {
+                    if (d >= 3 && d <= 5 && !v.flock_steps_back) continue;
+                    if ((d & 1) && !v.flock_slants) continue;
+                }
+                const int32_t t = c.neighbours[p][d];
+                if (t < 0) continue;
+                c.step_to[side][p][n++] = static_cast<int8_t>(t);
+                mask |= bit(t);
+            }
+            c.step_count[side][p] = static_cast<int8_t>(n);
+            c.step_mask[side][p] = mask;
+        }
+        int32_t n = 0;
+        c.jump_over_mask[p] = 0;
+        for (int32_t d = 0; d < kDirectionCount; d++) {
+            const int32_t m = c.neighbours[p][d];
+            if (m < 0 || c.neighbours[m][d] < 0) continue;
+            c.jump_over[p][n] = static_cast<int8_t>(m);
+            c.jump_over_mask[p] |= bit(m);
+            c.jump_to[p][n] = c.neighbours[m][d];
+            n++;
+        }
+        c.jump_count[p] = static_cast<int8_t>(n);
+    }
+    std::memset(c.jump_mid, -1, sizeof c.jump_mid);
+    for (int32_t p = 0; p < kPointCount; p++) {
+        for (int32_t k = 0; k < c.jump_count[p]; k++)
+            c.jump_mid[p][c.jump_to[p][k]] = c.jump_over[p][k];
+    }
+}
+
+double search_clock() {
+    timespec ts;
+    std::timespec_get(&ts, TIME_UTC);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+SearchNode search_node_from(const Position& position) {
+    SearchNode node{0, 0, position.side_to_move, position.jumping_piece,
+                    position.plies_since_capture};
+    for (int32_t p = 0; p < kPointCount; p++) {
+        if (position.points[p] == hunter_piece) node.hunters |= bit(p);
+        if (position.points[p] == flock_piece) node.flock |= bit(p);
+    }
+    return node;
+}
+
+[[gnu::always_inline]] static inline uint64_t key_of(const SearchNode& node) {
+    uint64_t h = node.hunters;
+    uint64_t first = 0;
+    uint64_t second = 0;
+    if (h) {
+        first = static_cast<uint64_t>(std::countr_zero(h));
+        h &= h - 1;
+        if (h) second = static_cast<uint64_t>(std::countr_zero(h)) + 1;
+    }
+    return node.flock | (first << 33) | (second << 39) | (static_cast<uint64_t>(node.side) << 45) |
+           (static_cast<uint64_t>(node.jumping_piece + 1) << 46) | (1ull << 52);
+}
+
+[[gnu::always_inline]] static inline SearchNode apply_of(const SearchContext& c,
+                                                         const SearchNode& node, Move move) {
+    const int32_t f = move_from(move);
+    const int32_t t = move_to(move);
+    SearchNode child = node;
+    child.plies_since_capture = node.plies_since_capture + 1;
+    child.jumping_piece = -1;
+    if (node.side == kFlock) {
+        child.flock = (node.flock & ~bit(f)) | bit(t);
+        child.side = kHunter;
+        return child;
+    }
+    child.side = kFlock;
+    if (t == f) return child;
+    child.hunters = (node.hunters & ~bit(f)) | bit(t);
+    const int32_t over = c.jump_mid[f][t];
+    if (over < 0 || !(node.flock & bit(over))) return child;
+    child.flock &= ~bit(over);
+    child.plies_since_capture = 0;
+    const uint64_t empty = kBoardMask & ~(child.flock | child.hunters);
+    uint64_t again = 0;
+    for (int32_t k = 0; k < c.jump_count[t]; k++) {
+        again |= (child.flock >> c.jump_over[t][k]) & (empty >> c.jump_to[t][k]);
+    }
+    if (again & 1) {
+        child.side = kHunter;
+        child.jumping_piece = t;
+    }
+    return child;
+}
+
+static int32_t evaluate_of(const SearchContext& c, const SearchNode& node) {
+    const uint64_t hunters = node.hunters;
+    const uint64_t flock = node.flock;
+    const uint64_t empty = kBoardMask & ~(hunters | flock);
+    const Variant& v = *c.variant_row;
+
+    int32_t e = 100 * (popcount(flock) - c.win_threshold);
+
+    int32_t mobility = 0;
+    for (uint64_t h = hunters; h; h &= h - 1) {
+        const int n = popcount(c.adjacent[std::countr_zero(h)] & empty);
+        if (n == 0) e += 30;
+        mobility += n;
+    }
+    e -= 5 * mobility;
+
+    // Room by repeated one-step growth on the grid, every direction at once.
+    const uint64_t flock_g = to_grid(flock);
+    const uint64_t open_g = kGridBoard & ~flock_g;
+    uint64_t room_g = to_grid(hunters);
+    for (;;) {
+        uint64_t grown = room_g | (room_g << 7) | (room_g >> 7) | ((room_g >> 1) & kGridLeft) |
+                         ((room_g << 1) & kGridRight);
+        if (v.slanting_lines) {
+            grown |= (((room_g << 6) | (room_g >> 8)) & kGridLeft & kGridEven) |
+                     (((room_g >> 6) | (room_g << 8)) & kGridRight & kGridEven);
+        }
+        grown &= open_g;
+        if (grown == room_g) break;
+        room_g = grown;
+    }
+    e -= 7 * (popcount(room_g) - popcount(hunters));
+
+    const int32_t exposed_penalty =
+        v.slanting_lines
+            ? exposed_on(flock_g, open_g, room_g, 0) + exposed_on(flock_g, open_g, room_g, 1) +
+                  exposed_on(flock_g, open_g, room_g, 2) + exposed_on(flock_g, open_g, room_g, 3)
+            : exposed_on(flock_g, open_g, room_g, 0) + exposed_on(flock_g, open_g, room_g, 2);
+    e -= exposed_penalty;
+
+    // Row weights 6 - row, taken bit by bit: 4 for rows 0-2, 2 for rows 0, 3, 4, 1 for 1, 3, 5.
+    const int32_t advance = 4 * popcount(flock & (kRowMask[0] | kRowMask[1] | kRowMask[2])) +
+                            2 * popcount(flock & (kRowMask[0] | kRowMask[3] | kRowMask[4])) +
+                            popcount(flock & (kRowMask[1] | kRowMask[3] | kRowMask[5]));
+    e += advance * (v.fortress_win ? 4 : 2);
+
+    if (v.fortress_win) {
+        e += 22 * popcount(flock & c.fortress_mask) + 15 * popcount(hunters & ~c.fortress_mask);
+    }
+    return node.side == kFlock ? e : -e;
+}
+
+uint64_t search_key(const SearchNode& node) {
+    return key_of(node);
+}
+
+SearchNode search_apply(const SearchContext& c, const SearchNode& node, Move move) {
+    return apply_of(c, node, move);
+}
+
+int32_t evaluate(const SearchContext& c, const SearchNode& node) {
+    return evaluate_of(c, node);
+}
+
+// One node, compiled twice: for the capture-only search at the horizon (depth <= 0, whose
+// children are all horizon nodes too) and for the full-width search above it.
+template <bool Horizon>
+static int32_t node_search(SearchContext& c, const SearchNode& node, int32_t depth, int32_t ply,
+                           int32_t alpha, int32_t beta);
+
+[[gnu::always_inline]] static inline int32_t child_score(SearchContext& c, int32_t side_before,
+                                                         const SearchNode& child, int32_t depth,
+                                                         int32_t ply, int32_t alpha, int32_t beta) {
+    if (child.side == side_before) {
+        if (depth <= 0) return node_search<true>(c, child, depth, ply + 1, alpha, beta);
+        return node_search<false>(c, child, depth, ply + 1, alpha, beta);
+    }
+    if (depth - 1 <= 0) return -node_search<true>(c, child, depth - 1, ply + 1, -beta, -alpha);
+    return -node_search<false>(c, child, depth - 1, ply + 1, -beta, -alpha);
+}
+
+template <bool Horizon>
+static int32_t node_search(SearchContext& c, const SearchNode& node, int32_t depth, int32_t ply,
+                           int32_t alpha, int32_t beta) {
+    c.nodes++;
+    if ((c.nodes & (poll_interval - 1)) == 0) {
+        if ((c.stop_flag && c.stop_flag->load(std::memory_order_relaxed)) ||
+            search_clock() > c.deadline) {
+            c.stopped = 1;
+            return 0;
+        }
+    }
+    if (c.stopped) return 0;
+
+    const uint64_t key = key_of(node);
+    TableEntry& slot = c.table[table_index(key)];
+    // The probe is a likely cache miss: start the load while the moves are generated.
+    if (!Horizon) __builtin_prefetch(&slot);
+
+    const Variant& v = *c.variant_row;
+    const uint64_t flock = node.flock;
+    const uint64_t hunters = node.hunters;
+    const int32_t side = node.side;
+    if (popcount(flock) < c.win_threshold) return win_for_hunter(side, ply);
+    if (v.fortress_win && side == kHunter && (flock & c.fortress_mask) == c.fortress_mask) {
+        return ply - win_score;
+    }
+
+    // At the horizon only the jumps are searched, so the rest of the list is only asked whether
+    // it would be empty.
+    const uint64_t empty = kBoardMask & ~(hunters | flock);
+    Move moves[kMaxLegalMoves];
+    int32_t count = 0; // moves in the list (at the horizon: the jumps only)
+    int32_t jumps = 0;
+    int has_moves = 0;
+    if (side == kHunter) {
+        const uint64_t pieces = node.jumping_piece >= 0 ? bit(node.jumping_piece) : hunters;
+        jumps = add_jumps(c, pieces, flock, empty, moves);
+        count = jumps;
+        has_moves = jumps > 0;
+        if (node.jumping_piece >= 0) {
+            if (v.forced_capture) {
+                if (jumps == 0) return ply - win_score;
+            } else {
+                if (!Horizon) moves[count++] = make_move(node.jumping_piece, node.jumping_piece);
+                has_moves = 1;
+            }
+        } else if (jumps == 0 || !v.forced_capture) {
+            if (!Horizon) {
+                count += add_steps(c, kHunter, hunters, empty, moves + count);
+                has_moves = count > 0;
+            } else if (!has_moves) {
+                has_moves = has_step(c, kHunter, hunters, empty);
+            }
+        }
+    } else {
+        if (!Horizon) {
+            count = add_steps(c, kFlock, flock, empty, moves);
+            has_moves = count > 0;
+        } else {
+            has_moves = has_step(c, kFlock, flock, empty);
+        }
+    }
+    if (!has_moves) return ply - win_score;
+
+    if (node.plies_since_capture >= no_capture_plies) return win_for_hunter(side, ply);
+
+    if (node.plies_since_capture > 0) {
+        // Every move without a capture passes the turn, so only every second entry of the
+        // stretch can hold the same side to move.
+        const int32_t limit =
+            node.plies_since_capture < c.key_count ? node.plies_since_capture : c.key_count;
+        const uint64_t* top = c.key_stack + c.key_count;
+        for (int32_t j = 2; j <= limit; j += 2) {
+            if (top[-j] == key) return side == kHunter ? repetition_score : -repetition_score;
+        }
+    }
+
+    if (ply >= max_ply) return evaluate_of(c, node);
+
+    const int32_t alpha_in = alpha;
+    int32_t best = -infinite_score;
+    if constexpr (Horizon) {
+        if (jumps == 0) return evaluate_of(c, node);
+        if (jumps > 1) __builtin_prefetch(&slot); // for the table move's ordering bonus
+        if (!v.forced_capture) {
+            const int32_t s = evaluate_of(c, node);
+            if (s >= beta) return s;
+            if (s > alpha) alpha = s;
+            best = s;
+        }
+        count = jumps;
+    } else if (slot.key == key && slot.depth >= depth) {
+        const int32_t s = from_table_score(slot.score, ply);
+        if (slot.bound == bound_exact || (slot.bound == bound_lower && s >= beta) ||
+            (slot.bound == bound_upper && s <= alpha)) {
+            return s;
+        }
+    }
+
+    Move best_move = moves[0];
+    // Ordering rank: the value (below 2^29) above the inverted place in the list, so that one
+    // maximum finds the highest value and, among equals, the earliest place.
+    uint64_t rank[kMaxLegalMoves];
+    int32_t table_pick = -1; // its bonus beats every other value, so it goes first unscanned
+    if (count > 1) {
+        const int32_t(*history)[kPointCount] = c.history[side];
+        int32_t table_index_in_list = -1;
+        if (slot.key == key) {
+            const Move table_move = make_move(slot.best_from, slot.best_to);
+            for (int32_t i = 0; i < count; i++) {
+                if (moves[i] == table_move) {
+                    table_index_in_list = i;
+                    break;
+                }
+            }
+        }
+        for (int32_t i = 0; i < count; i++) {
+            const int32_t value = i == table_index_in_list
+                                      ? table_move_bonus
+                                      : history[move_from(moves[i])][move_to(moves[i])] +
+                                            (i < jumps ? capture_bonus : 0);
+            rank[i] = (static_cast<uint64_t>(value) << 8) | (255u - i);
+        }
+        table_pick = table_index_in_list;
+    }
+
+    if (!Horizon && depth >= 2) {
+        // Children that probe the table: start their loads now, while the siblings run.
+        for (int32_t i = 0; i < count; i++) {
+            const SearchNode child = apply_of(c, node, moves[i]);
+            __builtin_prefetch(&c.table[table_index(key_of(child))]);
+        }
+    }
+    c.key_stack[c.key_count++] = key;
+    for (int32_t i = 0; i < count; i++) {
+        if (count > 1) {
+            int32_t pick = table_pick;
+            if (i > 0 || pick < 0) {
+                uint64_t top = rank[i];
+                for (int32_t j = i + 1; j < count; j++) top = rank[j] > top ? rank[j] : top;
+                pick = 255 - static_cast<int32_t>(top & 255u);
+            }
+            if (pick != i) {
+                const Move m = moves[pick];
+                moves[pick] = moves[i];
+                moves[i] = m;
+                const uint64_t picked = rank[pick];
+                rank[pick] = (rank[i] & ~uint64_t{255}) | (255u - pick);
+                rank[i] = (picked & ~uint64_t{255}) | (255u - i);
+            }
+        }
+        const SearchNode child = apply_of(c, node, moves[i]);
+        int32_t score;
+        if (i == 0) {
+            score = child_score(c, side, child, depth, ply, alpha, beta);
+        } else {
+            score = child_score(c, side, child, depth, ply, alpha, alpha + 1);
+            if (!c.stopped && score > alpha && score < beta) {
+                score = child_score(c, side, child, depth, ply, alpha, beta);
+            }
+        }
+        if (c.stopped) {
+            c.key_count--;
+            return 0;
+        }
+        if (score > best) {
+            best = score;
+            best_move = moves[i];
+        }
+        if (score > alpha) alpha = score;
+        if (alpha >= beta) {
+            int32_t& h = c.history[side][move_from(moves[i])][move_to(moves[i])];
+            const int32_t raised = h + depth * depth + 1;
+            h = raised < history_cap ? raised : history_cap;
+            break;
+        }
+    }
+    c.key_count--;
+
+    if constexpr (!Horizon) {
+        slot.key = key;
+        slot.score = static_cast<int16_t>(to_table_score(best, ply));
+        slot.depth = static_cast<int8_t>(depth);
+        slot.bound = best <= alpha_in ? bound_upper : best >= beta ? bound_lower : bound_exact;
+        slot.best_from = static_cast<uint8_t>(move_from(best_move));
+        slot.best_to = static_cast<uint8_t>(move_to(best_move));
+    }
+    return best;
+}
+
+int32_t search_node(SearchContext& c, const SearchNode& node, int32_t depth, int32_t ply,
+                    int32_t alpha, int32_t beta) {
+    if (depth <= 0) return node_search<true>(c, node, depth, ply, alpha, beta);
+    return node_search<false>(c, node, depth, ply, alpha, beta);
+}
+
+int32_t search_child(SearchContext& c, int32_t side_before, const SearchNode& child, int32_t depth,
+                     int32_t ply, int32_t alpha, int32_t beta) {
+    return child_score(c, side_before, child, depth, ply, alpha, beta);
+}

@@ -1,0 +1,96 @@
+// The game-tree search below the root: a fail-soft negamax alpha-beta with principal-variation
+// re-searches, a capture-only horizon, a transposition table, history ordering, repetition
+// detection and a hand-made evaluation. Works on two bit masks, never on the game's Position.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "rules/board.h"
+#include "rules/position.h"
+
+constexpr int32_t win_score = 20000;
+constexpr int32_t decisive_score = 19700;
+constexpr int32_t infinite_score = 30000;
+constexpr int32_t repetition_score = 500;
+constexpr int32_t max_ply = 80;
+constexpr int32_t no_capture_plies = 100;
+constexpr uint64_t poll_interval = 2048;
+constexpr int32_t capture_bonus = 1 << 24;
+constexpr int32_t table_move_bonus = 1 << 28;
+constexpr int32_t history_cap = 1 << 22;
+
+constexpr int kTableBits = 20;
+constexpr uint32_t kTableSize = 1u << kTableBits;
+constexpr int kKeyStackSize = 188;
+
+struct SearchNode {
+    uint64_t hunters; // bit p: Point p holds a hunter piece
+    uint64_t flock;   // bit p: Point p holds a flock piece
+    int32_t side;
+    int32_t jumping_piece;
+    int32_t plies_since_capture;
+};
+
+enum TableBound : uint8_t { bound_exact = 0, bound_lower = 1, bound_upper = 2 };
+
+struct TableEntry {
+    uint64_t key; // 0 in an empty slot
+    int16_t score;
+    int8_t depth;
+    uint8_t bound;
+    uint8_t best_from;
+    uint8_t best_to;
+};
+
+struct SearchContext {
+    const Variant* variant_row;
+    int32_t win_threshold;
+    int8_t neighbours[kPointCount][kDirectionCount];
+    uint64_t adjacent[kPointCount];
+    uint64_t fortress_mask;
+    TableEntry* table; // kTableSize entries, owned by the caller
+    int32_t history[2][kPointCount][kPointCount];
+    uint64_t key_stack[kKeyStackSize];
+    int32_t key_count;
+    uint64_t nodes;
+    double deadline; // calendar seconds
+    std::atomic<int32_t>* stop_flag;
+    int32_t stopped;
+
+    // Derived from the tables above by search_context_fill, for the move generator.
+    // Step targets by side and Point, in direction order, with their count and mask.
+    int8_t step_to[2][kPointCount][kDirectionCount];
+    int8_t step_count[2][kPointCount];
+    uint64_t step_mask[2][kPointCount];
+    // Jumps by Point, in direction order: over which Point to which Point.
+    int8_t jump_over[kPointCount][kDirectionCount];
+    int8_t jump_to[kPointCount][kDirectionCount];
+    int8_t jump_count[kPointCount];
+    uint64_t jump_over_mask[kPointCount]; // every Point a jump from here could pass over
+    // The Point jumped over on the way from one Point to another, or -1.
+    int8_t jump_mid[kPointCount][kPointCount];
+};
+
+// Fills the variant, threshold, neighbour, adjacency, fortress and derived tables. Leaves the
+// table pointer, history, key stack, counters, deadline and stop flag alone.
+void search_context_fill(SearchContext& context, int32_t variant, int32_t win_threshold);
+
+// The calendar clock in seconds (UTC seconds plus nanoseconds).
+double search_clock();
+
+SearchNode search_node_from(const Position& position);
+uint64_t search_key(const SearchNode& node);
+SearchNode search_apply(const SearchContext& context, const SearchNode& node, Move move);
+int32_t evaluate(const SearchContext& context, const SearchNode& node);
+
+// Score for the side to move; 0 once the search has stopped (check context.stopped).
+int32_t search_node(SearchContext& context, const SearchNode& node, int32_t depth, int32_t ply,
+                    int32_t alpha, int32_t beta);
+// Score of child from the view of side_before; a same-side child (a jump going on) keeps depth.
+int32_t search_child(SearchContext& context, int32_t side_before, const SearchNode& child,
+                     int32_t depth, int32_t ply, int32_t alpha, int32_t beta);
+
+constexpr uint32_t table_index(uint64_t key) {
+    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kTableBits));
+}

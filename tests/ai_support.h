@@ -1,0 +1,101 @@
+// Small helpers shared by the computer player's tests.
+#pragma once
+
+#include <cstdlib>
+#include <cstring>
+
+#include "ai/choose.h"
+#include "ai/search.h"
+#include "rules/position.h"
+
+// Bit mask of the Points named in a space-separated list such as "d4 c3".
+inline uint64_t points_mask(const char* names) {
+    uint64_t mask = 0;
+    const char* s = names;
+    while (*s) {
+        if (*s == ' ') {
+            s++;
+            continue;
+        }
+        const Point p = parse_point(&s);
+        if (p < 0) std::abort();
+        mask |= 1ull << p;
+    }
+    return mask;
+}
+
+inline SearchNode make_node(const char* hunters, const char* flock, int32_t side,
+                            int32_t jumping_piece = -1, int32_t plies_since_capture = 0) {
+    return SearchNode{points_mask(hunters), points_mask(flock), side, jumping_piece,
+                      plies_since_capture};
+}
+
+// A fresh zeroed context with its table, filled for a variant, owned by the fixture.
+struct ContextHolder {
+    SearchContext* context;
+    TableEntry* table;
+
+    explicit ContextHolder(int32_t variant) {
+        context = static_cast<SearchContext*>(std::calloc(1, sizeof(SearchContext)));
+        table = static_cast<TableEntry*>(std::calloc(kTableSize, sizeof(TableEntry)));
+        search_context_fill(*context, variant, variant_table[variant].win_threshold);
+        context->table = table;
+        context->deadline = 1e300;
+    }
+    ~ContextHolder() {
+        std::free(table);
+        std::free(context);
+    }
+    ContextHolder(const ContextHolder&) = delete;
+    ContextHolder& operator=(const ContextHolder&) = delete;
+};
+
+// A Position set up by hand, as a lesson would: no history, so nothing is replayed.
+inline Position* hand_position(int32_t variant, const char* hunters, const char* flock,
+                               int32_t side, int32_t jumping_piece = -1) {
+    auto* p = static_cast<Position*>(std::calloc(1, sizeof(Position)));
+    new_game(*p, variant);
+    std::memset(p->points, 0, sizeof p->points);
+    const uint64_t h = points_mask(hunters);
+    const uint64_t f = points_mask(flock);
+    p->flock_count = 0;
+    for (int i = 0; i < kPointCount; i++) {
+        if (h >> i & 1) p->points[i] = hunter_piece;
+        if (f >> i & 1) {
+            p->points[i] = flock_piece;
+            p->flock_count++;
+        }
+    }
+    p->side_to_move = side;
+    p->jumping_piece = jumping_piece;
+    p->keys[0] = position_key(*p);
+    return p;
+}
+
+// A game played from the start through a space-separated move list; aborts on a bad move.
+inline Position* played_position(int32_t variant, const char* list) {
+    auto* p = static_cast<Position*>(std::calloc(1, sizeof(Position)));
+    new_game(*p, variant);
+    char word[8];
+    const char* s = list;
+    while (*s) {
+        if (*s == ' ') {
+            s++;
+            continue;
+        }
+        size_t n = 0;
+        while (s[n] && s[n] != ' ' && n < 7) n++;
+        std::memcpy(word, s, n);
+        word[n] = 0;
+        s += n;
+        Move m;
+        if (!parse_move(word, &m) || !play_move(*p, m)) std::abort();
+    }
+    return p;
+}
+
+inline Move move_of(const char* text) {
+    Move m = 0;
+    if (!parse_move(text, &m)) std::abort();
+    return m;
+}
