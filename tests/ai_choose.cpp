@@ -8,15 +8,6 @@ namespace {
 
 constexpr double kNoTimeLimit = 1e9;
 
-int32_t is_in_list(const Position& p, Move m) {
-    Move list[kMaxLegalMoves];
-    const int32_t n = legal_moves(p, list);
-    for (int32_t i = 0; i < n; i++) {
-        if (list[i] == m) return 1;
-    }
-    return 0;
-}
-
 TEST(AiRng, FixedSequences) {
     // Written down once from the splitmix64 seeding and the xoshiro128** step.
     Rng rng;
@@ -91,10 +82,10 @@ TEST(AiChooseMove, StopFlagAlreadySetStillGivesALegalMove) {
     std::atomic<int32_t> stop{1};
     SearchStats stats;
     const Move m = choose_move_with(*p, 3, 9, &stop, kNoTimeLimit, &stats);
-    EXPECT_TRUE(is_in_list(*p, m));
+    EXPECT_TRUE(is_legal_move(*p, m));
     EXPECT_EQ(stats.stopped, 1);
     EXPECT_EQ(stats.nodes, poll_interval);
-    EXPECT_TRUE(is_in_list(*p, choose_move(*p, 3, 9, &stop)));
+    EXPECT_TRUE(is_legal_move(*p, choose_move(*p, 3, 9, &stop)));
     std::free(p);
 }
 
@@ -107,7 +98,7 @@ TEST(AiChooseMove, SameInputsSameMove) {
             const Move a = choose_move_with(*p, 2, seed, nullptr, kNoTimeLimit, nullptr);
             const Move b = choose_move_with(*p, 2, seed, nullptr, kNoTimeLimit, nullptr);
             EXPECT_EQ(a, b) << variant_table[v].id << " seed " << seed;
-            EXPECT_TRUE(is_in_list(*p, a));
+            EXPECT_TRUE(is_legal_move(*p, a));
         }
         std::free(p);
     }
@@ -130,7 +121,7 @@ TEST(AiChooseMove, MultiJumpRootHoldsJumpsAndStop) {
     Position* p = hand_position(0, "c4", "d4 g5 g3 c7 e7", kHunter, 15);
     Move list[kMaxLegalMoves];
     ASSERT_EQ(legal_moves(*p, list), 2);
-    EXPECT_TRUE(is_in_list(*p, move_of("c4-c4")));
+    EXPECT_TRUE(is_legal_move(*p, move_of("c4-c4")));
     for (uint64_t seed = 0; seed < 8; seed++) {
         SearchStats stats;
         EXPECT_EQ(choose_move_with(*p, 0, seed, nullptr, kNoTimeLimit, &stats), move_of("c4-e4"));

@@ -240,12 +240,7 @@ TEST(ShellToast, ShowToastFormatsCutsAndStamps) {
 std::vector<std::string> seen_frames;
 
 void probe_screen(App* app) {
-    char line[96];
-    const FrameInput& in = app->input;
-    std::snprintf(line, sizeof line, "%s%s h%d %.1f,%.1f t%llu", in.pressed ? "P" : "",
-                  in.released ? "R" : "", in.held, in.mouse_x, in.mouse_y,
-                  static_cast<unsigned long long>(app->now));
-    seen_frames.push_back(line);
+    seen_frames.push_back(describe_frame(app));
     fill_rect(app->renderer, 0, 0, 1920, 1080, rgba(255, 255, 255));
 }
 

@@ -13,12 +13,7 @@ namespace {
 std::vector<std::string> frames;
 
 void probe_screen(App* app) {
-    char line[96];
-    const FrameInput& in = app->input;
-    std::snprintf(line, sizeof line, "%s%s h%d %.1f,%.1f t%llu", in.pressed ? "P" : "",
-                  in.released ? "R" : "", in.held, in.mouse_x, in.mouse_y,
-                  static_cast<unsigned long long>(app->now));
-    frames.push_back(line);
+    frames.push_back(describe_frame(app));
 }
 
 class ShellShot : public ::testing::Test {

@@ -45,6 +45,16 @@ inline void write_file(const std::string& path, const std::string& text) {
     std::fclose(file);
 }
 
+// One frame's input and clock as a line, for probe screens that record what they were given.
+inline std::string describe_frame(const App* app) {
+    char line[96];
+    const FrameInput& in = app->input;
+    std::snprintf(line, sizeof line, "%s%s h%d %.1f,%.1f t%llu", in.pressed ? "P" : "",
+                  in.released ? "R" : "", in.held, in.mouse_x, in.mouse_y,
+                  static_cast<unsigned long long>(app->now));
+    return line;
+}
+
 // A software renderer on a 1920x1080 surface: the logical space one to one, pixels readable.
 struct SurfaceCanvas {
     SDL_Surface* surface = nullptr;
