@@ -4,7 +4,10 @@
 #include <SDL3/SDL.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "app/app.h"
 
@@ -19,11 +22,27 @@ inline void start_headless_platform() {
     started = true;
 }
 
+// Scratch folders made by this test program, removed when it exits.
+inline std::vector<std::string>& scratch_folders() {
+    static std::vector<std::string> folders;
+    return folders;
+}
+
 // A fresh folder of its own under the system's temporary folder, ending without a separator.
 inline std::string make_scratch_folder() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/qm-shell-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
+    std::vector<std::string>& folders = scratch_folders(); // made before the handler is set
+    if (folders.empty()) {
+        std::atexit([] {
+            for (const std::string& f : scratch_folders()) {
+                std::error_code ignored;
+                std::filesystem::remove_all(f, ignored);
+            }
+        });
+    }
+    folders.push_back(pattern);
     return pattern;
 }
 
