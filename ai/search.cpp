@@ -39,42 +39,35 @@ constexpr uint64_t kGridLeft = grid_mask(1);  // a right neighbour may exist
 constexpr uint64_t kGridRight = grid_mask(2); // a left neighbour may exist
 constexpr uint64_t kGridEven = grid_mask(3);
 
-// The places whose neighbour in direction d lies in x (x on the board).
-inline uint64_t from_neighbour(uint64_t x, int d) {
-    switch (d) {
-    case 0:
-        return (x << 7) & kGridBoard;
-    case 1:
-        return (x << 6) & kGridLeft & kGridEven;
-    case 2:
-        return (x >> 1) & kGridLeft;
-    case 3:
-        return (x >> 8) & kGridLeft & kGridEven;
-    case 4:
-        return (x >> 7) & kGridBoard;
-    case 5:
-        return (x >> 6) & kGridRight & kGridEven;
-    case 6:
-        return (x << 1) & kGridRight;
-    default:
-        return (x << 8) & kGridRight & kGridEven;
-    }
+inline int popcount(uint64_t x) {
+    return std::popcount(x);
 }
 
-// Penalty of the flock pieces whose line d, d + 4 is open on both sides: 9 when the hunter
-// stands or can get beside them, else 2.
-inline int32_t exposed_on(uint64_t flock_g, uint64_t open_g, uint64_t room_g, int d) {
-    const uint64_t exposed = flock_g & from_neighbour(open_g, d) & from_neighbour(open_g, d + 4);
-    const uint64_t near = exposed & (from_neighbour(room_g, d) | from_neighbour(room_g, d + 4));
-    return 9 * std::popcount(near) + 2 * std::popcount(exposed & ~near);
+// Penalty of the flock pieces whose line through them is open on both sides: 9 when the hunter
+// stands or can get beside them, else 2. Every mask below is ANDed with flock_g, which lies on
+// the board, so only the masks against wrapping around a row remain.
+template <bool Slanting>
+inline int32_t exposed_lines(uint64_t flock_g, uint64_t open_g, uint64_t room_g) {
+    const uint64_t up_down = flock_g & (open_g << 7) & (open_g >> 7);
+    const uint64_t near_up_down = up_down & ((room_g << 7) | (room_g >> 7));
+    const uint64_t sideways = flock_g & (open_g << 1) & (open_g >> 1) & kGridLeft & kGridRight;
+    const uint64_t near_sideways = sideways & ((room_g << 1) | (room_g >> 1));
+    int32_t exposed = popcount(up_down) + popcount(sideways);
+    int32_t near = popcount(near_up_down) + popcount(near_sideways);
+    if constexpr (Slanting) {
+        constexpr uint64_t inner = kGridLeft & kGridRight & kGridEven;
+        const uint64_t rising = flock_g & (open_g << 6) & (open_g >> 6) & inner;
+        const uint64_t near_rising = rising & ((room_g << 6) | (room_g >> 6));
+        const uint64_t falling = flock_g & (open_g << 8) & (open_g >> 8) & inner;
+        const uint64_t near_falling = falling & ((room_g << 8) | (room_g >> 8));
+        exposed += popcount(rising) + popcount(falling);
+        near += popcount(near_rising) + popcount(near_falling);
+    }
+    return 7 * near + 2 * exposed;
 }
 
 constexpr uint64_t kRowMask[7] = {0x7ull,        0x38ull,      0x7Full << 6, 0x7Full << 13,
                                   0x7Full << 20, 0x7ull << 27, 0x7ull << 30};
-
-inline int popcount(uint64_t x) {
-    return std::popcount(x);
-}
 
 inline int32_t win_for_hunter(int32_t side, int32_t ply) {
     return side == kHunter ? win_score - ply : ply - win_score;
@@ -88,12 +81,12 @@ inline int32_t add_jumps(const SearchContext& c, uint64_t pieces, uint64_t flock
     while (pieces) {
         const int32_t p = std::countr_zero(pieces);
         pieces &= pieces - 1;
-        if (!(c.jump_over_mask[p] & flock)) continue;
+        if (!(c.jump_over_mask[p] & flock) || !(c.jump_to_mask[p] & empty)) continue;
         const int32_t count = c.jump_count[p];
         for (int32_t k = 0; k < count; k++) {
-            const int32_t t = c.jump_to[p][k];
-            out[n] = make_move(p, t);
-            n += static_cast<int32_t>((flock >> c.jump_over[p][k]) & (empty >> t) & 1);
+            out[n] = c.jump_move[p][k];
+            n +=
+                static_cast<int32_t>((flock >> c.jump_over[p][k]) & (empty >> c.jump_to[p][k]) & 1);
         }
     }
     return n;
@@ -108,9 +101,8 @@ inline int32_t add_steps(const SearchContext& c, int32_t side, uint64_t pieces, 
         if (!(c.step_mask[side][p] & empty)) continue;
         const int32_t count = c.step_count[side][p];
         for (int32_t k = 0; k < count; k++) {
-            const int32_t t = c.step_to[side][p][k];
-            out[n] = make_move(p, t);
-            n += static_cast<int32_t>((empty >> t) & 1);
+            out[n] = c.step_move[side][p][k];
+            n += static_cast<int32_t>((empty >> c.step_to[side][p][k]) & 1);
         }
     }
     return n;
@@ -165,6 +157,7 @@ void search_context_fill(SearchContext& c, int32_t variant, int32_t win_threshol
                 }
                 const int32_t t = c.neighbours[p][d];
                 if (t < 0) continue;
+                c.step_move[side][p][n] = make_move(p, t);
                 c.step_to[side][p][n++] = static_cast<int8_t>(t);
                 mask |= bit(t);
             }
@@ -173,17 +166,21 @@ void search_context_fill(SearchContext& c, int32_t variant, int32_t win_threshol
         }
         int32_t n = 0;
         c.jump_over_mask[p] = 0;
+        c.jump_to_mask[p] = 0;
         for (int32_t d = 0; d < kDirectionCount; d++) {
             const int32_t m = c.neighbours[p][d];
             if (m < 0 || c.neighbours[m][d] < 0) continue;
             c.jump_over[p][n] = static_cast<int8_t>(m);
             c.jump_over_mask[p] |= bit(m);
             c.jump_to[p][n] = c.neighbours[m][d];
+            c.jump_to_mask[p] |= bit(c.neighbours[m][d]);
+            c.jump_move[p][n] = make_move(p, c.neighbours[m][d]);
             n++;
         }
         c.jump_count[p] = static_cast<int8_t>(n);
     }
     std::memset(c.jump_mid, -1, sizeof c.jump_mid);
+    std::memset(c.eval_memo, 0, sizeof c.eval_memo);
     for (int32_t p = 0; p < kPointCount; p++) {
         for (int32_t k = 0; k < c.jump_count[p]; k++)
             c.jump_mid[p][c.jump_to[p][k]] = c.jump_over[p][k];
@@ -250,6 +247,18 @@ SearchNode search_node_from(const Position& position) {
     return child;
 }
 
+// The key after a flock step, from the key before: the step's two places change and the side
+// and jump fields become the hunter's with no jump going on.
+[[gnu::always_inline]] static inline uint64_t flock_step_key(uint64_t key, Move move) {
+    return (key ^ bit(move_from(move)) ^ bit(move_to(move))) & ~(0x7Full << 45);
+}
+
+[[gnu::always_inline]] static inline uint64_t
+child_key_of(const SearchContext& c, const SearchNode& node, uint64_t key, Move move) {
+    if (node.side == kFlock) return flock_step_key(key, move);
+    return key_of(apply_of(c, node, move));
+}
+
 static int32_t evaluate_of(const SearchContext& c, const SearchNode& node) {
     const uint64_t hunters = node.hunters;
     const uint64_t flock = node.flock;
@@ -266,28 +275,36 @@ static int32_t evaluate_of(const SearchContext& c, const SearchNode& node) {
     }
     e -= 5 * mobility;
 
-    // Room by repeated one-step growth on the grid, every direction at once.
+    // Room by repeated one-step growth on the grid, every direction at once. A slanting step
+    // is a sideways step from an even place followed by a step up or down.
     const uint64_t flock_g = to_grid(flock);
     const uint64_t open_g = kGridBoard & ~flock_g;
     uint64_t room_g = to_grid(hunters);
-    for (;;) {
-        uint64_t grown = room_g | (room_g << 7) | (room_g >> 7) | ((room_g >> 1) & kGridLeft) |
-                         ((room_g << 1) & kGridRight);
-        if (v.slanting_lines) {
-            grown |= (((room_g << 6) | (room_g >> 8)) & kGridLeft & kGridEven) |
-                     (((room_g >> 6) | (room_g << 8)) & kGridRight & kGridEven);
+    int32_t exposed_penalty;
+    if (v.slanting_lines) {
+        for (;;) {
+            const uint64_t even = room_g & kGridEven;
+            const uint64_t up_down =
+                room_g | ((even >> 1) & kGridLeft) | ((even << 1) & kGridRight);
+            const uint64_t grown =
+                (room_g | ((room_g >> 1) & kGridLeft) | ((room_g << 1) & kGridRight) |
+                 (up_down << 7) | (up_down >> 7)) &
+                open_g;
+            if (grown == room_g) break;
+            room_g = grown;
         }
-        grown &= open_g;
-        if (grown == room_g) break;
-        room_g = grown;
+        exposed_penalty = exposed_lines<true>(flock_g, open_g, room_g);
+    } else {
+        for (;;) {
+            const uint64_t grown = (room_g | (room_g << 7) | (room_g >> 7) |
+                                    ((room_g >> 1) & kGridLeft) | ((room_g << 1) & kGridRight)) &
+                                   open_g;
+            if (grown == room_g) break;
+            room_g = grown;
+        }
+        exposed_penalty = exposed_lines<false>(flock_g, open_g, room_g);
     }
     e -= 7 * (popcount(room_g) - popcount(hunters));
-
-    const int32_t exposed_penalty =
-        v.slanting_lines
-            ? exposed_on(flock_g, open_g, room_g, 0) + exposed_on(flock_g, open_g, room_g, 1) +
-                  exposed_on(flock_g, open_g, room_g, 2) + exposed_on(flock_g, open_g, room_g, 3)
-            : exposed_on(flock_g, open_g, room_g, 0) + exposed_on(flock_g, open_g, room_g, 2);
     e -= exposed_penalty;
 
     // Row weights 6 - row, taken bit by bit: 4 for rows 0-2, 2 for rows 0, 3, 4, 1 for 1, 3, 5.
@@ -300,6 +317,21 @@ static int32_t evaluate_of(const SearchContext& c, const SearchNode& node) {
         e += 22 * popcount(flock & c.fortress_mask) + 15 * popcount(hunters & ~c.fortress_mask);
     }
     return node.side == kFlock ? e : -e;
+}
+
+// The evaluation depends on the pieces and the side only, which are the key's low 46 bits, and
+// its score fits in the 17 bits above the mark.
+[[gnu::always_inline]] static inline int32_t evaluate_memo(SearchContext& c, const SearchNode& node,
+                                                           uint64_t key) {
+    constexpr uint64_t kTagMask = (1ull << 47) - 1;
+    const uint64_t tag = (key & ((1ull << 46) - 1)) | (1ull << 46);
+    uint64_t& entry = c.eval_memo[(tag * 0x9E3779B97F4A7C15ull) >> (64 - kEvalMemoBits)];
+    if ((entry & kTagMask) == tag) return static_cast<int32_t>(static_cast<int64_t>(entry) >> 47);
+    const int32_t score = evaluate_of(c, node);
+    if (score >= -(1 << 16) && score < (1 << 16)) {
+        entry = tag | (static_cast<uint64_t>(static_cast<int64_t>(score)) << 47);
+    }
+    return score;
 }
 
 uint64_t search_key(const SearchNode& node) {
@@ -317,23 +349,24 @@ int32_t evaluate(const SearchContext& c, const SearchNode& node) {
 // One node, compiled twice: for the capture-only search at the horizon (depth <= 0, whose
 // children are all horizon nodes too) and for the full-width search above it.
 template <bool Horizon>
-static int32_t node_search(SearchContext& c, const SearchNode& node, int32_t depth, int32_t ply,
-                           int32_t alpha, int32_t beta);
+static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth,
+                           int32_t ply, int32_t alpha, int32_t beta);
 
 [[gnu::always_inline]] static inline int32_t child_score(SearchContext& c, int32_t side_before,
-                                                         const SearchNode& child, int32_t depth,
-                                                         int32_t ply, int32_t alpha, int32_t beta) {
+                                                         const SearchNode& child, uint64_t key,
+                                                         int32_t depth, int32_t ply, int32_t alpha,
+                                                         int32_t beta) {
     if (child.side == side_before) {
-        if (depth <= 0) return node_search<true>(c, child, depth, ply + 1, alpha, beta);
-        return node_search<false>(c, child, depth, ply + 1, alpha, beta);
+        if (depth <= 0) return node_search<true>(c, child, key, depth, ply + 1, alpha, beta);
+        return node_search<false>(c, child, key, depth, ply + 1, alpha, beta);
     }
-    if (depth - 1 <= 0) return -node_search<true>(c, child, depth - 1, ply + 1, -beta, -alpha);
-    return -node_search<false>(c, child, depth - 1, ply + 1, -beta, -alpha);
+    if (depth - 1 <= 0) return -node_search<true>(c, child, key, depth - 1, ply + 1, -beta, -alpha);
+    return -node_search<false>(c, child, key, depth - 1, ply + 1, -beta, -alpha);
 }
 
 template <bool Horizon>
-static int32_t node_search(SearchContext& c, const SearchNode& node, int32_t depth, int32_t ply,
-                           int32_t alpha, int32_t beta) {
+static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth,
+                           int32_t ply, int32_t alpha, int32_t beta) {
     c.nodes++;
     if ((c.nodes & (poll_interval - 1)) == 0) {
         if ((c.stop_flag && c.stop_flag->load(std::memory_order_relaxed)) ||
@@ -344,7 +377,6 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, int32_t dep
     }
     if (c.stopped) return 0;
 
-    const uint64_t key = key_of(node);
     TableEntry& slot = c.table[table_index(key)];
     // The probe is a likely cache miss: start the load while the moves are generated.
     if (!Horizon) __builtin_prefetch(&slot);
@@ -408,15 +440,15 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, int32_t dep
         }
     }
 
-    if (ply >= max_ply) return evaluate_of(c, node);
+    if (ply >= max_ply) return evaluate_memo(c, node, key);
 
     const int32_t alpha_in = alpha;
     int32_t best = -infinite_score;
     if constexpr (Horizon) {
-        if (jumps == 0) return evaluate_of(c, node);
+        if (jumps == 0) return evaluate_memo(c, node, key);
         if (jumps > 1) __builtin_prefetch(&slot); // for the table move's ordering bonus
         if (!v.forced_capture) {
-            const int32_t s = evaluate_of(c, node);
+            const int32_t s = evaluate_memo(c, node, key);
             if (s >= beta) return s;
             if (s > alpha) alpha = s;
             best = s;
@@ -434,41 +466,47 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, int32_t dep
     // Ordering rank: the value (below 2^29) above the inverted place in the list, so that one
     // maximum finds the highest value and, among equals, the earliest place.
     uint64_t rank[kMaxLegalMoves];
-    int32_t table_pick = -1; // its bonus beats every other value, so it goes first unscanned
+    int32_t first_pick = 0; // the first maximum, found while the ranks are written
     if (count > 1) {
         const int32_t(*history)[kPointCount] = c.history[side];
-        int32_t table_index_in_list = -1;
+        uint64_t top = 0;
+        for (int32_t i = 0; i < jumps; i++) {
+            const int32_t value = history[move_from(moves[i])][move_to(moves[i])] + capture_bonus;
+            const uint64_t r = (static_cast<uint64_t>(value) << 8) | (255u - i);
+            rank[i] = r;
+            top = r > top ? r : top;
+        }
+        for (int32_t i = jumps; i < count; i++) {
+            const int32_t value = history[move_from(moves[i])][move_to(moves[i])];
+            const uint64_t r = (static_cast<uint64_t>(value) << 8) | (255u - i);
+            rank[i] = r;
+            top = r > top ? r : top;
+        }
         if (slot.key == key) {
+            // Its bonus beats every other value, so it is the first maximum.
             const Move table_move = make_move(slot.best_from, slot.best_to);
             for (int32_t i = 0; i < count; i++) {
                 if (moves[i] == table_move) {
-                    table_index_in_list = i;
+                    top = (static_cast<uint64_t>(table_move_bonus) << 8) | (255u - i);
+                    rank[i] = top;
                     break;
                 }
             }
         }
-        for (int32_t i = 0; i < count; i++) {
-            const int32_t value = i == table_index_in_list
-                                      ? table_move_bonus
-                                      : history[move_from(moves[i])][move_to(moves[i])] +
-                                            (i < jumps ? capture_bonus : 0);
-            rank[i] = (static_cast<uint64_t>(value) << 8) | (255u - i);
-        }
-        table_pick = table_index_in_list;
+        first_pick = 255 - static_cast<int32_t>(top & 255u);
     }
 
     if (!Horizon && depth >= 2) {
         // Children that probe the table: start their loads now, while the siblings run.
         for (int32_t i = 0; i < count; i++) {
-            const SearchNode child = apply_of(c, node, moves[i]);
-            __builtin_prefetch(&c.table[table_index(key_of(child))]);
+            __builtin_prefetch(&c.table[table_index(child_key_of(c, node, key, moves[i]))]);
         }
     }
     c.key_stack[c.key_count++] = key;
     for (int32_t i = 0; i < count; i++) {
         if (count > 1) {
-            int32_t pick = table_pick;
-            if (i > 0 || pick < 0) {
+            int32_t pick = first_pick;
+            if (i > 0) {
                 uint64_t top = rank[i];
                 for (int32_t j = i + 1; j < count; j++) top = rank[j] > top ? rank[j] : top;
                 pick = 255 - static_cast<int32_t>(top & 255u);
@@ -483,13 +521,14 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, int32_t dep
             }
         }
         const SearchNode child = apply_of(c, node, moves[i]);
+        const uint64_t child_key = side == kFlock ? flock_step_key(key, moves[i]) : key_of(child);
         int32_t score;
         if (i == 0) {
-            score = child_score(c, side, child, depth, ply, alpha, beta);
+            score = child_score(c, side, child, child_key, depth, ply, alpha, beta);
         } else {
-            score = child_score(c, side, child, depth, ply, alpha, alpha + 1);
+            score = child_score(c, side, child, child_key, depth, ply, alpha, alpha + 1);
             if (!c.stopped && score > alpha && score < beta) {
-                score = child_score(c, side, child, depth, ply, alpha, beta);
+                score = child_score(c, side, child, child_key, depth, ply, alpha, beta);
             }
         }
         if (c.stopped) {
@@ -523,11 +562,11 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, int32_t dep
 
 int32_t search_node(SearchContext& c, const SearchNode& node, int32_t depth, int32_t ply,
                     int32_t alpha, int32_t beta) {
-    if (depth <= 0) return node_search<true>(c, node, depth, ply, alpha, beta);
-    return node_search<false>(c, node, depth, ply, alpha, beta);
+    if (depth <= 0) return node_search<true>(c, node, key_of(node), depth, ply, alpha, beta);
+    return node_search<false>(c, node, key_of(node), depth, ply, alpha, beta);
 }
 
 int32_t search_child(SearchContext& c, int32_t side_before, const SearchNode& child, int32_t depth,
                      int32_t ply, int32_t alpha, int32_t beta) {
-    return child_score(c, side_before, child, depth, ply, alpha, beta);
+    return child_score(c, side_before, child, key_of(child), depth, ply, alpha, beta);
 }

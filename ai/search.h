@@ -23,6 +23,7 @@ constexpr int32_t history_cap = 1 << 22;
 constexpr int kTableBits = 20;
 constexpr uint32_t kTableSize = 1u << kTableBits;
 constexpr int kKeyStackSize = 188;
+constexpr int kEvalMemoBits = 17;
 
 struct SearchNode {
     uint64_t hunters; // bit p: Point p holds a hunter piece
@@ -63,17 +64,24 @@ struct SearchContext {
     int8_t step_to[2][kPointCount][kDirectionCount];
     int8_t step_count[2][kPointCount];
     uint64_t step_mask[2][kPointCount];
+    Move step_move[2][kPointCount][kDirectionCount]; // the same steps as moves
+    Move jump_move[kPointCount][kDirectionCount];    // the jumps below as moves
     // Jumps by Point, in direction order: over which Point to which Point.
     int8_t jump_over[kPointCount][kDirectionCount];
     int8_t jump_to[kPointCount][kDirectionCount];
     int8_t jump_count[kPointCount];
     uint64_t jump_over_mask[kPointCount]; // every Point a jump from here could pass over
+    uint64_t jump_to_mask[kPointCount];   // every Point a jump from here could land on
     // The Point jumped over on the way from one Point to another, or -1.
     int8_t jump_mid[kPointCount][kPointCount];
+    // Evaluations already made, by pieces and side: the key's low 46 bits, a mark bit and the
+    // score above them; 0 when empty. Emptied by search_context_fill.
+    uint64_t eval_memo[1u << kEvalMemoBits];
 };
 
-// Fills the variant, threshold, neighbour, adjacency, fortress and derived tables. Leaves the
-// table pointer, history, key stack, counters, deadline and stop flag alone.
+// Fills the variant, threshold, neighbour, adjacency, fortress and derived tables and empties the
+// evaluation memo. Leaves the table pointer, history, key stack, counters, deadline and stop
+// flag alone.
 void search_context_fill(SearchContext& context, int32_t variant, int32_t win_threshold);
 
 // The calendar clock in seconds (UTC seconds plus nanoseconds).
