@@ -174,11 +174,11 @@ Move choose_move_with(const Position& position, Level level, uint64_t seed,
 
     auto* context = static_cast<SearchContext*>(std::calloc(1, sizeof(SearchContext)));
     auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
-    auto* table = static_cast<TableEntry*>(std::calloc(kTableSize, sizeof(TableEntry)));
+    TableEntry* table = table_alloc();
     if (!context || !scratch || !table) {
         std::free(context);
         std::free(scratch);
-        std::free(table);
+        table_free(table);
         return moves[0];
     }
 
@@ -191,7 +191,7 @@ Move choose_move_with(const Position& position, Level level, uint64_t seed,
 
     const Move result =
         search_deepen(*context, root, moves, count, row.max_depth, row.noise, rng, stats);
-    std::free(table);
+    table_free(table);
     std::free(context);
     return result;
 }

@@ -1,8 +1,13 @@
 #include "ai/search.h"
 
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -569,4 +574,21 @@ int32_t search_node(SearchContext& c, const SearchNode& node, int32_t depth, int
 int32_t search_child(SearchContext& c, int32_t side_before, const SearchNode& child, int32_t depth,
                      int32_t ply, int32_t alpha, int32_t beta) {
     return child_score(c, side_before, child, key_of(child), depth, ply, alpha, beta);
+}
+
+TableEntry* table_alloc() {
+    constexpr size_t bytes = kTableSize * sizeof(TableEntry);
+    constexpr size_t huge_page = 2u << 20;
+    static_assert(bytes % huge_page == 0);
+    void* memory = std::aligned_alloc(huge_page, bytes);
+    if (!memory) return nullptr;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    madvise(memory, bytes, MADV_HUGEPAGE); // only advice: a refusal leaves ordinary pages
+#endif
+    std::memset(memory, 0, bytes);
+    return static_cast<TableEntry*>(memory);
+}
+
+void table_free(TableEntry* table) {
+    std::free(table);
 }

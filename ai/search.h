@@ -79,6 +79,11 @@ struct SearchContext {
     uint64_t eval_memo[1u << kEvalMemoBits];
 };
 
+// A zeroed table of kTableSize entries, asked for on huge pages where the system has them
+// (fewer TLB misses on the random probes), or nullptr. Freed with table_free.
+TableEntry* table_alloc();
+void table_free(TableEntry* table);
+
 // Fills the variant, threshold, neighbour, adjacency, fortress and derived tables and empties the
 // evaluation memo. Leaves the table pointer, history, key stack, counters, deadline and stop
 // flag alone.

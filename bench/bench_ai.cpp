@@ -17,7 +17,7 @@ void BM_SearchFromStart(benchmark::State& state) {
     auto* position = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     auto* context = static_cast<SearchContext*>(std::calloc(1, sizeof(SearchContext)));
-    auto* table = static_cast<TableEntry*>(std::calloc(kTableSize, sizeof(TableEntry)));
+    TableEntry* table = table_alloc();
     new_game(*position, variant);
     uint64_t nodes = 0;
     for (auto _ : state) {
@@ -39,7 +39,7 @@ void BM_SearchFromStart(benchmark::State& state) {
     }
     state.counters["nodes_per_second"] =
         benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
-    std::free(table);
+    table_free(table);
     std::free(context);
     std::free(scratch);
     std::free(position);
@@ -50,18 +50,19 @@ BENCHMARK(BM_SearchFromStart)
     ->Args({2, 9})
     ->Unit(benchmark::kMillisecond);
 
-// The zeroed table alone: the allocation is lazy, so this is the cheap part.
+// The zeroed table as choose_move gets it: huge pages where the system has them, zeroed and
+// so touched in full.
 void BM_TableAllocate(benchmark::State& state) {
     for (auto _ : state) {
-        void* table = std::calloc(kTableSize, sizeof(TableEntry));
+        TableEntry* table = table_alloc();
         benchmark::DoNotOptimize(table);
-        std::free(table);
+        table_free(table);
     }
 }
-BENCHMARK(BM_TableAllocate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableAllocate)->Unit(benchmark::kMillisecond);
 
-// The table with every page touched once, the most a search can pay for first touches.
-void BM_TableAllocateAndTouch(benchmark::State& state) {
+// For comparison, a lazily zeroed table on ordinary pages with every page touched once.
+void BM_TableCallocAndTouch(benchmark::State& state) {
     for (auto _ : state) {
         auto* table = static_cast<TableEntry*>(std::calloc(kTableSize, sizeof(TableEntry)));
         for (uint32_t i = 0; i < kTableSize; i += 4096 / sizeof(TableEntry)) table[i].key = 1;
@@ -69,7 +70,7 @@ void BM_TableAllocateAndTouch(benchmark::State& state) {
         std::free(table);
     }
 }
-BENCHMARK(BM_TableAllocateAndTouch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableCallocAndTouch)->Unit(benchmark::kMillisecond);
 
 // A whole Easy move choice from the start: allocations, set-up and a one-ply search.
 void BM_ChooseMoveEasy(benchmark::State& state) {

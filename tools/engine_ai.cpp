@@ -129,7 +129,7 @@ int engine_bench(int argc, char** argv) {
     auto* position = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     auto* context = static_cast<SearchContext*>(std::calloc(1, sizeof(SearchContext)));
-    auto* table = static_cast<TableEntry*>(std::calloc(kTableSize, sizeof(TableEntry)));
+    TableEntry* table = table_alloc();
     int status = 0;
     uint64_t total = 0;
     double total_seconds = 0;
@@ -167,7 +167,7 @@ int engine_bench(int argc, char** argv) {
         std::printf("bench %llu nodes %.0f nps\n", static_cast<unsigned long long>(total),
                     total_seconds > 0 ? static_cast<double>(total) / total_seconds : 0.0);
     }
-    std::free(table);
+    table_free(table);
     std::free(context);
     std::free(scratch);
     std::free(position);
