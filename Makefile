@@ -26,8 +26,12 @@ test: build
 asan:
 	@$(call CONFIGURE,build-asan,-DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON)
 	@cmake --build build-asan -j $(JOBS)
+	@cd build-asan && UBSAN_OPTIONS=print_stacktrace=1 \
+		ctest --output-on-failure -j $(JOBS) --timeout 900 -LE 'shell'
+	@# The window's video drivers leave allocations behind in libraries SDL unloads, which the
+	@# leak checker cannot name, so the window and event tests run without it.
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-		ctest --output-on-failure -j $(JOBS) --timeout 900
+		ctest --output-on-failure -j $(JOBS) --timeout 900 -L 'shell'
 
 tsan:
 	@$(call CONFIGURE,build-tsan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TSAN=ON)
