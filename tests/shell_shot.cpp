@@ -59,6 +59,8 @@ TEST_F(ShellShot, ClickListTokens) {
         {"d5>a1", screen_play, "P h1 960.0,415.2 t100\n"},
         {"d5>", screen_play, "P h1 960.0,415.2 t100\n"},
         {"zz d4 h8 a", screen_play, "P h1 960.0,540.0 t100\nR h0 960.0,540.0 t2100\n"},
+        // A token that does not start with a square name does nothing, ">" or not.
+        {">d4 h5>d4 d>d4", screen_play, ""},
         {"", screen_play, ""},
         {"   ", screen_play, ""},
         // The tutorial judges in one more frame after each press and release.
