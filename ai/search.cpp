@@ -1,6 +1,7 @@
 #include "ai/search.h"
 
 #include <bit>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -78,20 +79,25 @@ inline int32_t win_for_hunter(int32_t side, int32_t ply) {
     return side == kHunter ? win_score - ply : ply - win_score;
 }
 
-// Jumps of the pieces in `pieces`, in Point and direction order. Written without branches on
-// the board contents: each candidate is stored and kept only when it holds.
+// Jumps of the pieces in `pieces`, in Point and direction order. Only the flock pieces a jump
+// could pass over are visited; the jumps found are gathered by direction and written in order.
 inline int32_t add_jumps(const SearchContext& c, uint64_t pieces, uint64_t flock, uint64_t empty,
                          Move* out) {
     int32_t n = 0;
     while (pieces) {
         const int32_t p = std::countr_zero(pieces);
         pieces &= pieces - 1;
-        if (!(c.jump_over_mask[p] & flock) || !(c.jump_to_mask[p] & empty)) continue;
-        const int32_t count = c.jump_count[p];
-        for (int32_t k = 0; k < count; k++) {
-            out[n] = c.jump_move[p][k];
-            n +=
-                static_cast<int32_t>((flock >> c.jump_over[p][k]) & (empty >> c.jump_to[p][k]) & 1);
+        uint64_t over = c.jump_over_mask[p] & flock;
+        if (!over || !(c.jump_to_mask[p] & empty)) continue;
+        uint32_t found = 0;
+        do {
+            const int32_t o = std::countr_zero(over);
+            over &= over - 1;
+            found |= static_cast<uint32_t>((empty >> c.jump_land[p][o]) & 1) << c.jump_index[p][o];
+        } while (over);
+        while (found) {
+            out[n++] = c.jump_move[p][std::countr_zero(found)];
+            found &= found - 1;
         }
     }
     return n;
@@ -104,8 +110,9 @@ inline int32_t add_steps(const SearchContext& c, int32_t side, uint64_t pieces, 
         const int32_t p = std::countr_zero(pieces);
         pieces &= pieces - 1;
         if (!(c.step_mask[side][p] & empty)) continue;
-        const int32_t count = c.step_count[side][p];
-        for (int32_t k = 0; k < count; k++) {
+        // The same length for every Point, so the loop's end is always foreseen.
+        const int32_t width = c.step_width[side];
+        for (int32_t k = 0; k < width; k++) {
             out[n] = c.step_move[side][p][k];
             n += static_cast<int32_t>((empty >> c.step_to[side][p][k]) & 1);
         }
@@ -120,6 +127,41 @@ inline int has_step(const SearchContext& c, int32_t side, uint64_t pieces, uint6
         if (c.step_mask[side][p] & empty) return 1;
     }
     return 0;
+}
+
+constexpr int32_t kRankLanes = 4;
+using RankLanes = int32_t __attribute__((vector_size(kRankLanes * sizeof(int32_t))));
+
+// The ordering bonuses scaled down so that a rank fits in 32 bits. Only their order against the
+// history values matters, and that is kept: a capture beats every history value, the table move
+// beats every capture.
+constexpr int32_t kRankCaptureBonus = 1 << 23;
+constexpr int32_t kRankTableBonus = (1 << 24) - 1;
+static_assert(history_cap < kRankCaptureBonus && kRankCaptureBonus + history_cap < kRankTableBonus);
+static_assert(history_cap < capture_bonus && capture_bonus + history_cap < table_move_bonus);
+
+inline int32_t rank_of(int32_t value, int32_t place) {
+    return static_cast<int32_t>(((static_cast<uint32_t>(value) << 8) | (255u - place)) ^
+                                0x80000000u);
+}
+
+inline int32_t rank_place(int32_t rank) {
+    return 255 - (rank & 255);
+}
+
+// The largest of rank[0..count), read four at a time: the list is followed by kRankLanes ranks
+// below every other.
+inline int32_t rank_max(const int32_t* rank, int32_t count) {
+    RankLanes top;
+    std::memcpy(&top, rank, sizeof top);
+    for (int32_t j = kRankLanes; j < count; j += kRankLanes) {
+        RankLanes next;
+        std::memcpy(&next, rank + j, sizeof next);
+        top = next > top ? next : top;
+    }
+    int32_t best = top[0];
+    for (int32_t k = 1; k < kRankLanes; k++) best = top[k] > best ? top[k] : best;
+    return best;
 }
 
 inline int32_t to_table_score(int32_t score, int32_t ply) {
@@ -184,11 +226,29 @@ void search_context_fill(SearchContext& c, int32_t variant, int32_t win_threshol
         }
         c.jump_count[p] = static_cast<int8_t>(n);
     }
+    for (int32_t side = 0; side < 2; side++) {
+        int32_t width = 0;
+        for (int32_t p = 0; p < kPointCount; p++) {
+            width = c.step_count[side][p] > width ? c.step_count[side][p] : width;
+        }
+        c.step_width[side] = width;
+        for (int32_t p = 0; p < kPointCount; p++) {
+            for (int32_t k = c.step_count[side][p]; k < width; k++) {
+                c.step_to[side][p][k] = 63;
+                c.step_move[side][p][k] = 0;
+            }
+        }
+    }
     std::memset(c.jump_mid, -1, sizeof c.jump_mid);
+    std::memset(c.jump_index, -1, sizeof c.jump_index);
+    std::memset(c.jump_land, -1, sizeof c.jump_land);
     std::memset(c.eval_memo, 0, sizeof c.eval_memo);
     for (int32_t p = 0; p < kPointCount; p++) {
-        for (int32_t k = 0; k < c.jump_count[p]; k++)
+        for (int32_t k = 0; k < c.jump_count[p]; k++) {
             c.jump_mid[p][c.jump_to[p][k]] = c.jump_over[p][k];
+            c.jump_index[p][c.jump_over[p][k]] = static_cast<int8_t>(k);
+            c.jump_land[p][c.jump_over[p][k]] = c.jump_to[p][k];
+        }
     }
 }
 
@@ -242,8 +302,8 @@ SearchNode search_node_from(const Position& position) {
     child.plies_since_capture = 0;
     const uint64_t empty = kBoardMask & ~(child.flock | child.hunters);
     uint64_t again = 0;
-    for (int32_t k = 0; k < c.jump_count[t]; k++) {
-        again |= (child.flock >> c.jump_over[t][k]) & (empty >> c.jump_to[t][k]);
+    for (uint64_t over = c.jump_over_mask[t] & child.flock; over; over &= over - 1) {
+        again |= empty >> c.jump_land[t][std::countr_zero(over)];
     }
     if (again & 1) {
         child.side = kHunter;
@@ -326,11 +386,16 @@ static int32_t evaluate_of(const SearchContext& c, const SearchNode& node) {
 
 // The evaluation depends on the pieces and the side only, which are the key's low 46 bits, and
 // its score fits in the 17 bits above the mark.
+[[gnu::always_inline]] static inline uint64_t& memo_entry(SearchContext& c, uint64_t key) {
+    const uint64_t tag = (key & ((1ull << 46) - 1)) | (1ull << 46);
+    return c.eval_memo[(tag * 0x9E3779B97F4A7C15ull) >> (64 - kEvalMemoBits)];
+}
+
 [[gnu::always_inline]] static inline int32_t evaluate_memo(SearchContext& c, const SearchNode& node,
                                                            uint64_t key) {
     constexpr uint64_t kTagMask = (1ull << 47) - 1;
     const uint64_t tag = (key & ((1ull << 46) - 1)) | (1ull << 46);
-    uint64_t& entry = c.eval_memo[(tag * 0x9E3779B97F4A7C15ull) >> (64 - kEvalMemoBits)];
+    uint64_t& entry = memo_entry(c, key);
     if ((entry & kTagMask) == tag) return static_cast<int32_t>(static_cast<int64_t>(entry) >> 47);
     const int32_t score = evaluate_of(c, node);
     if (score >= -(1 << 16) && score < (1 << 16)) {
@@ -385,6 +450,8 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
     TableEntry& slot = c.table[table_index(key)];
     // The probe is a likely cache miss: start the load while the moves are generated.
     if (!Horizon) __builtin_prefetch(&slot);
+    // Most horizon nodes end in an evaluation, whose memo is a likely miss too.
+    if (Horizon) __builtin_prefetch(&memo_entry(c, key));
 
     const Variant& v = *c.variant_row;
     const uint64_t flock = node.flock;
@@ -468,22 +535,22 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
     }
 
     Move best_move = moves[0];
-    // Ordering rank: the value (below 2^29) above the inverted place in the list, so that one
-    // maximum finds the highest value and, among equals, the earliest place.
-    uint64_t rank[kMaxLegalMoves];
+    // Ordering rank: the value above the inverted place in the list, so that one maximum finds
+    // the highest value and, among equals, the earliest place. Stored with the top bit flipped,
+    // so that a signed comparison orders them and the maximum loop vectorises.
+    int32_t rank[kMaxLegalMoves + kRankLanes];
     int32_t first_pick = 0; // the first maximum, found while the ranks are written
     if (count > 1) {
         const int32_t(*history)[kPointCount] = c.history[side];
-        uint64_t top = 0;
+        int32_t top = INT32_MIN;
         for (int32_t i = 0; i < jumps; i++) {
-            const int32_t value = history[move_from(moves[i])][move_to(moves[i])] + capture_bonus;
-            const uint64_t r = (static_cast<uint64_t>(value) << 8) | (255u - i);
+            const int32_t r =
+                rank_of(history[move_from(moves[i])][move_to(moves[i])] + kRankCaptureBonus, i);
             rank[i] = r;
             top = r > top ? r : top;
         }
         for (int32_t i = jumps; i < count; i++) {
-            const int32_t value = history[move_from(moves[i])][move_to(moves[i])];
-            const uint64_t r = (static_cast<uint64_t>(value) << 8) | (255u - i);
+            const int32_t r = rank_of(history[move_from(moves[i])][move_to(moves[i])], i);
             rank[i] = r;
             top = r > top ? r : top;
         }
@@ -492,13 +559,15 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
             const Move table_move = make_move(slot.best_from, slot.best_to);
             for (int32_t i = 0; i < count; i++) {
                 if (moves[i] == table_move) {
-                    top = (static_cast<uint64_t>(table_move_bonus) << 8) | (255u - i);
+                    top = rank_of(kRankTableBonus, i);
                     rank[i] = top;
                     break;
                 }
             }
         }
-        first_pick = 255 - static_cast<int32_t>(top & 255u);
+        // Below every rank, for the vector loop's last lanes.
+        for (int32_t k = 0; k < kRankLanes; k++) rank[count + k] = INT32_MIN;
+        first_pick = rank_place(top);
     }
 
     if (!Horizon && depth >= 2) {
@@ -511,18 +580,14 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
     for (int32_t i = 0; i < count; i++) {
         if (count > 1) {
             int32_t pick = first_pick;
-            if (i > 0) {
-                uint64_t top = rank[i];
-                for (int32_t j = i + 1; j < count; j++) top = rank[j] > top ? rank[j] : top;
-                pick = 255 - static_cast<int32_t>(top & 255u);
-            }
+            if (i > 0) pick = rank_place(rank_max(rank + i, count - i));
             if (pick != i) {
                 const Move m = moves[pick];
                 moves[pick] = moves[i];
                 moves[i] = m;
-                const uint64_t picked = rank[pick];
-                rank[pick] = (rank[i] & ~uint64_t{255}) | (255u - pick);
-                rank[i] = (picked & ~uint64_t{255}) | (255u - i);
+                const int32_t picked = rank[pick];
+                rank[pick] = (rank[i] & ~255) | (255 - pick);
+                rank[i] = (picked & ~255) | (255 - i);
             }
         }
         const SearchNode child = apply_of(c, node, moves[i]);

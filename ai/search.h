@@ -60,9 +60,11 @@ struct SearchContext {
     int32_t stopped;
 
     // Derived from the tables above by search_context_fill, for the move generator.
-    // Step targets by side and Point, in direction order, with their count and mask.
+    // Step targets by side and Point, in direction order, with their count and mask. Every list
+    // is padded to the side's longest (step_width) with target 63, a bit no empty mask has.
     int8_t step_to[2][kPointCount][kDirectionCount];
     int8_t step_count[2][kPointCount];
+    int32_t step_width[2];
     uint64_t step_mask[2][kPointCount];
     Move step_move[2][kPointCount][kDirectionCount]; // the same steps as moves
     Move jump_move[kPointCount][kDirectionCount];    // the jumps below as moves
@@ -74,6 +76,9 @@ struct SearchContext {
     uint64_t jump_to_mask[kPointCount];   // every Point a jump from here could land on
     // The Point jumped over on the way from one Point to another, or -1.
     int8_t jump_mid[kPointCount][kPointCount];
+    // By Point and the Point jumped over: the jump's place in the lists above and where it lands.
+    int8_t jump_index[kPointCount][kPointCount];
+    int8_t jump_land[kPointCount][kPointCount];
     // Evaluations already made, by pieces and side: the key's low 46 bits, a mark bit and the
     // score above them; 0 when empty. Emptied by search_context_fill.
     uint64_t eval_memo[1u << kEvalMemoBits];
