@@ -103,15 +103,38 @@ inline int32_t add_jumps(const SearchContext& c, uint64_t pieces, uint64_t flock
     return n;
 }
 
-inline int32_t add_steps(const SearchContext& c, int32_t side, uint64_t pieces, uint64_t empty,
-                         Move* out) {
+// Whether a side's pieces step in direction d at all (the flock may be barred from stepping back
+// or on the slanting lines).
+constexpr bool side_steps_in(const Variant& v, int32_t side, int32_t d) {
+    if (side != kFlock) return true;
+    if (d >= 3 && d <= 5 && !v.flock_steps_back) return false;
+    return !(d & 1) || v.flock_slants;
+}
+
+// The longest step list of a side in a variant: search_context_fill pads every list to it.
+constexpr int32_t step_width_of(int32_t variant, int32_t side) {
+    int32_t width = 0;
+    for (int32_t p = 0; p < kPointCount; p++) {
+        int32_t n = 0;
+        for (int32_t d = 0; d < kDirectionCount; d++) {
+            if (side_steps_in(variant_table[variant], side, d) && neighbour(variant, p, d) >= 0)
+                n++;
+        }
+        width = n > width ? n : width;
+    }
+    return width;
+}
+
+template <int32_t V, int32_t Side>
+inline int32_t add_steps(const SearchContext& c, uint64_t pieces, uint64_t empty, Move* out) {
+    constexpr int32_t side = Side;
     int32_t n = 0;
     while (pieces) {
         const int32_t p = std::countr_zero(pieces);
         pieces &= pieces - 1;
         if (!(c.step_mask[side][p] & empty)) continue;
         // The same length for every Point, so the loop's end is always foreseen.
-        const int32_t width = c.step_width[side];
+        constexpr int32_t width = step_width_of(V, Side);
         for (int32_t k = 0; k < width; k++) {
             out[n] = c.step_move[side][p][k];
             n += static_cast<int32_t>((empty >> c.step_to[side][p][k]) & 1);
@@ -149,15 +172,26 @@ inline int32_t rank_place(int32_t rank) {
     return 255 - (rank & 255);
 }
 
-// The largest of rank[0..count), read four at a time: the list is followed by kRankLanes ranks
+// Short lists are read in one fixed stretch, with no loop whose end changes from call to call.
+constexpr int32_t kRankStretch = 4 * kRankLanes;
+
+// The largest of rank[0..count), read four at a time: the list is followed by kRankStretch ranks
 // below every other.
 inline int32_t rank_max(const int32_t* rank, int32_t count) {
     RankLanes top;
     std::memcpy(&top, rank, sizeof top);
-    for (int32_t j = kRankLanes; j < count; j += kRankLanes) {
-        RankLanes next;
-        std::memcpy(&next, rank + j, sizeof next);
-        top = next > top ? next : top;
+    if (count <= kRankStretch) {
+        for (int32_t j = kRankLanes; j < kRankStretch; j += kRankLanes) {
+            RankLanes next;
+            std::memcpy(&next, rank + j, sizeof next);
+            top = next > top ? next : top;
+        }
+    } else {
+        for (int32_t j = kRankLanes; j < count; j += kRankLanes) {
+            RankLanes next;
+            std::memcpy(&next, rank + j, sizeof next);
+            top = next > top ? next : top;
+        }
     }
     int32_t best = top[0];
     for (int32_t k = 1; k < kRankLanes; k++) best = top[k] > best ? top[k] : best;
@@ -198,12 +232,8 @@ void search_context_fill(SearchContext& c, int32_t variant, int32_t win_threshol
             int32_t n = 0;
             uint64_t mask = 0;
             for (int32_t d = 0; d < kDirectionCount; d++) {
-                if (side == kFlock) {
-                    if (d >= 3 && d <= 5 && !v.flock_steps_back) continue;
-                    if ((d & 1) && !v.flock_slants) continue;
-                }
                 const int32_t t = c.neighbours[p][d];
-                if (t < 0) continue;
+                if (t < 0 || !side_steps_in(v, side, d)) continue;
                 c.step_move[side][p][n] = make_move(p, t);
                 c.step_to[side][p][n++] = static_cast<int8_t>(t);
                 mask |= bit(t);
@@ -226,14 +256,10 @@ void search_context_fill(SearchContext& c, int32_t variant, int32_t win_threshol
         }
         c.jump_count[p] = static_cast<int8_t>(n);
     }
+    // The generator reads every list to the side's longest; the rest never lands on an empty place.
     for (int32_t side = 0; side < 2; side++) {
-        int32_t width = 0;
         for (int32_t p = 0; p < kPointCount; p++) {
-            width = c.step_count[side][p] > width ? c.step_count[side][p] : width;
-        }
-        c.step_width[side] = width;
-        for (int32_t p = 0; p < kPointCount; p++) {
-            for (int32_t k = c.step_count[side][p]; k < width; k++) {
+            for (int32_t k = c.step_count[side][p]; k < kDirectionCount; k++) {
                 c.step_to[side][p][k] = 63;
                 c.step_move[side][p][k] = 0;
             }
@@ -324,11 +350,11 @@ child_key_of(const SearchContext& c, const SearchNode& node, uint64_t key, Move 
     return key_of(apply_of(c, node, move));
 }
 
-static int32_t evaluate_of(const SearchContext& c, const SearchNode& node) {
+template <int32_t V> static int32_t evaluate_of(const SearchContext& c, const SearchNode& node) {
     const uint64_t hunters = node.hunters;
     const uint64_t flock = node.flock;
     const uint64_t empty = kBoardMask & ~(hunters | flock);
-    const Variant& v = *c.variant_row;
+    constexpr const Variant& v = variant_table[V];
 
     int32_t e = 100 * (popcount(flock) - c.win_threshold);
 
@@ -346,7 +372,7 @@ static int32_t evaluate_of(const SearchContext& c, const SearchNode& node) {
     const uint64_t open_g = kGridBoard & ~flock_g;
     uint64_t room_g = to_grid(hunters);
     int32_t exposed_penalty;
-    if (v.slanting_lines) {
+    if constexpr (v.slanting_lines != 0) {
         for (;;) {
             const uint64_t even = room_g & kGridEven;
             const uint64_t up_down =
@@ -378,7 +404,7 @@ static int32_t evaluate_of(const SearchContext& c, const SearchNode& node) {
                             popcount(flock & (kRowMask[1] | kRowMask[3] | kRowMask[5]));
     e += advance * (v.fortress_win ? 4 : 2);
 
-    if (v.fortress_win) {
+    if constexpr (v.fortress_win != 0) {
         e += 22 * popcount(flock & c.fortress_mask) + 15 * popcount(hunters & ~c.fortress_mask);
     }
     return node.side == kFlock ? e : -e;
@@ -391,13 +417,14 @@ static int32_t evaluate_of(const SearchContext& c, const SearchNode& node) {
     return c.eval_memo[(tag * 0x9E3779B97F4A7C15ull) >> (64 - kEvalMemoBits)];
 }
 
+template <int32_t V>
 [[gnu::always_inline]] static inline int32_t evaluate_memo(SearchContext& c, const SearchNode& node,
                                                            uint64_t key) {
     constexpr uint64_t kTagMask = (1ull << 47) - 1;
     const uint64_t tag = (key & ((1ull << 46) - 1)) | (1ull << 46);
     uint64_t& entry = memo_entry(c, key);
     if ((entry & kTagMask) == tag) return static_cast<int32_t>(static_cast<int64_t>(entry) >> 47);
-    const int32_t score = evaluate_of(c, node);
+    const int32_t score = evaluate_of<V>(c, node);
     if (score >= -(1 << 16) && score < (1 << 16)) {
         entry = tag | (static_cast<uint64_t>(static_cast<int64_t>(score)) << 47);
     }
@@ -412,29 +439,45 @@ SearchNode search_apply(const SearchContext& c, const SearchNode& node, Move mov
     return apply_of(c, node, move);
 }
 
-int32_t evaluate(const SearchContext& c, const SearchNode& node) {
-    return evaluate_of(c, node);
+// The variant's place in variant_table, for choosing a compiled copy of the code below.
+static_assert(kVariantCount == 3, "one compiled copy for each variant");
+static int32_t variant_of(const SearchContext& c) {
+    return static_cast<int32_t>(c.variant_row - variant_table);
 }
 
-// One node, compiled twice: for the capture-only search at the horizon (depth <= 0, whose
-// children are all horizon nodes too) and for the full-width search above it.
-template <bool Horizon>
+int32_t evaluate(const SearchContext& c, const SearchNode& node) {
+    switch (variant_of(c)) {
+    case 1:
+        return evaluate_of<1>(c, node);
+    case 2:
+        return evaluate_of<2>(c, node);
+    default:
+        return evaluate_of<0>(c, node);
+    }
+}
+
+// One node, compiled for each variant (its rules become constants) and twice for each: for the
+// capture-only search at the horizon (depth <= 0, whose children are all horizon nodes too) and
+// for the full-width search above it.
+template <int32_t V, bool Horizon>
 static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth,
                            int32_t ply, int32_t alpha, int32_t beta);
 
-[[gnu::always_inline]] static inline int32_t child_score(SearchContext& c, int32_t side_before,
-                                                         const SearchNode& child, uint64_t key,
-                                                         int32_t depth, int32_t ply, int32_t alpha,
-                                                         int32_t beta) {
+template <int32_t V>
+[[gnu::always_inline]] static inline int32_t
+child_score(SearchContext& c, int32_t side_before, const SearchNode& child, uint64_t key,
+            int32_t depth, int32_t ply, int32_t alpha, int32_t beta) {
     if (child.side == side_before) {
-        if (depth <= 0) return node_search<true>(c, child, key, depth, ply + 1, alpha, beta);
-        return node_search<false>(c, child, key, depth, ply + 1, alpha, beta);
+        if (depth <= 0) return node_search<V, true>(c, child, key, depth, ply + 1, alpha, beta);
+        return node_search<V, false>(c, child, key, depth, ply + 1, alpha, beta);
     }
-    if (depth - 1 <= 0) return -node_search<true>(c, child, key, depth - 1, ply + 1, -beta, -alpha);
-    return -node_search<false>(c, child, key, depth - 1, ply + 1, -beta, -alpha);
+    if (depth - 1 <= 0) {
+        return -node_search<V, true>(c, child, key, depth - 1, ply + 1, -beta, -alpha);
+    }
+    return -node_search<V, false>(c, child, key, depth - 1, ply + 1, -beta, -alpha);
 }
 
-template <bool Horizon>
+template <int32_t V, bool Horizon>
 static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth,
                            int32_t ply, int32_t alpha, int32_t beta) {
     c.nodes++;
@@ -453,12 +496,12 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
     // Most horizon nodes end in an evaluation, whose memo is a likely miss too.
     if (Horizon) __builtin_prefetch(&memo_entry(c, key));
 
-    const Variant& v = *c.variant_row;
+    constexpr const Variant& v = variant_table[V];
     const uint64_t flock = node.flock;
     const uint64_t hunters = node.hunters;
     const int32_t side = node.side;
     if (popcount(flock) < c.win_threshold) return win_for_hunter(side, ply);
-    if (v.fortress_win && side == kHunter && (flock & c.fortress_mask) == c.fortress_mask) {
+    if (v.fortress_win != 0 && side == kHunter && (flock & c.fortress_mask) == c.fortress_mask) {
         return ply - win_score;
     }
 
@@ -475,7 +518,7 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
         count = jumps;
         has_moves = jumps > 0;
         if (node.jumping_piece >= 0) {
-            if (v.forced_capture) {
+            if constexpr (v.forced_capture != 0) {
                 if (jumps == 0) return ply - win_score;
             } else {
                 if (!Horizon) moves[count++] = make_move(node.jumping_piece, node.jumping_piece);
@@ -483,7 +526,7 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
             }
         } else if (jumps == 0 || !v.forced_capture) {
             if (!Horizon) {
-                count += add_steps(c, kHunter, hunters, empty, moves + count);
+                count += add_steps<V, kHunter>(c, hunters, empty, moves + count);
                 has_moves = count > 0;
             } else if (!has_moves) {
                 has_moves = has_step(c, kHunter, hunters, empty);
@@ -491,7 +534,7 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
         }
     } else {
         if (!Horizon) {
-            count = add_steps(c, kFlock, flock, empty, moves);
+            count = add_steps<V, kFlock>(c, flock, empty, moves);
             has_moves = count > 0;
         } else {
             has_moves = has_step(c, kFlock, flock, empty);
@@ -501,7 +544,8 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
 
     if (node.plies_since_capture >= no_capture_plies) return win_for_hunter(side, ply);
 
-    if (node.plies_since_capture > 0) {
+    const uint32_t bucket = table_index(key) >> (kTableBits - kKeyFilterBits);
+    if (node.plies_since_capture > 0 && c.key_filter[bucket] != 0) {
         // Every move without a capture passes the turn, so only every second entry of the
         // stretch can hold the same side to move.
         const int32_t limit =
@@ -512,15 +556,15 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
         }
     }
 
-    if (ply >= max_ply) return evaluate_memo(c, node, key);
+    if (ply >= max_ply) return evaluate_memo<V>(c, node, key);
 
     const int32_t alpha_in = alpha;
     int32_t best = -infinite_score;
     if constexpr (Horizon) {
-        if (jumps == 0) return evaluate_memo(c, node, key);
+        if (jumps == 0) return evaluate_memo<V>(c, node, key);
         if (jumps > 1) __builtin_prefetch(&slot); // for the table move's ordering bonus
-        if (!v.forced_capture) {
-            const int32_t s = evaluate_memo(c, node, key);
+        if constexpr (v.forced_capture == 0) {
+            const int32_t s = evaluate_memo<V>(c, node, key);
             if (s >= beta) return s;
             if (s > alpha) alpha = s;
             best = s;
@@ -538,7 +582,7 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
     // Ordering rank: the value above the inverted place in the list, so that one maximum finds
     // the highest value and, among equals, the earliest place. Stored with the top bit flipped,
     // so that a signed comparison orders them and the maximum loop vectorises.
-    int32_t rank[kMaxLegalMoves + kRankLanes];
+    int32_t rank[kMaxLegalMoves + kRankStretch];
     int32_t first_pick = 0; // the first maximum, found while the ranks are written
     if (count > 1) {
         const int32_t(*history)[kPointCount] = c.history[side];
@@ -566,7 +610,7 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
             }
         }
         // Below every rank, for the vector loop's last lanes.
-        for (int32_t k = 0; k < kRankLanes; k++) rank[count + k] = INT32_MIN;
+        for (int32_t k = 0; k < kRankStretch; k++) rank[count + k] = INT32_MIN;
         first_pick = rank_place(top);
     }
 
@@ -577,32 +621,33 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
         }
     }
     c.key_stack[c.key_count++] = key;
+    c.key_filter[bucket]++;
     for (int32_t i = 0; i < count; i++) {
         if (count > 1) {
             int32_t pick = first_pick;
             if (i > 0) pick = rank_place(rank_max(rank + i, count - i));
-            if (pick != i) {
-                const Move m = moves[pick];
-                moves[pick] = moves[i];
-                moves[i] = m;
-                const int32_t picked = rank[pick];
-                rank[pick] = (rank[i] & ~255) | (255 - pick);
-                rank[i] = (picked & ~255) | (255 - i);
-            }
+            // Swapped even when pick == i (a no-op then): the test would be a coin toss.
+            const Move m = moves[pick];
+            moves[pick] = moves[i];
+            moves[i] = m;
+            const int32_t picked = rank[pick];
+            rank[pick] = (rank[i] & ~255) | (255 - pick);
+            rank[i] = (picked & ~255) | (255 - i);
         }
         const SearchNode child = apply_of(c, node, moves[i]);
         const uint64_t child_key = side == kFlock ? flock_step_key(key, moves[i]) : key_of(child);
         int32_t score;
         if (i == 0) {
-            score = child_score(c, side, child, child_key, depth, ply, alpha, beta);
+            score = child_score<V>(c, side, child, child_key, depth, ply, alpha, beta);
         } else {
-            score = child_score(c, side, child, child_key, depth, ply, alpha, alpha + 1);
+            score = child_score<V>(c, side, child, child_key, depth, ply, alpha, alpha + 1);
             if (!c.stopped && score > alpha && score < beta) {
-                score = child_score(c, side, child, child_key, depth, ply, alpha, beta);
+                score = child_score<V>(c, side, child, child_key, depth, ply, alpha, beta);
             }
         }
         if (c.stopped) {
             c.key_count--;
+            c.key_filter[bucket]--;
             return 0;
         }
         if (score > best) {
@@ -618,6 +663,7 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
         }
     }
     c.key_count--;
+    c.key_filter[bucket]--;
 
     if constexpr (!Horizon) {
         slot.key = key;
@@ -630,15 +676,45 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
     return best;
 }
 
+static void key_filter_fill(SearchContext& c) {
+    std::memset(c.key_filter, 0, sizeof c.key_filter);
+    for (int32_t j = 0; j < c.key_count; j++) {
+        c.key_filter[table_index(c.key_stack[j]) >> (kTableBits - kKeyFilterBits)]++;
+    }
+}
+
+template <int32_t V>
+static int32_t search_node_of(SearchContext& c, const SearchNode& node, int32_t depth, int32_t ply,
+                              int32_t alpha, int32_t beta) {
+    if (depth <= 0) return node_search<V, true>(c, node, key_of(node), depth, ply, alpha, beta);
+    return node_search<V, false>(c, node, key_of(node), depth, ply, alpha, beta);
+}
+
 int32_t search_node(SearchContext& c, const SearchNode& node, int32_t depth, int32_t ply,
                     int32_t alpha, int32_t beta) {
-    if (depth <= 0) return node_search<true>(c, node, key_of(node), depth, ply, alpha, beta);
-    return node_search<false>(c, node, key_of(node), depth, ply, alpha, beta);
+    key_filter_fill(c);
+    switch (variant_of(c)) {
+    case 1:
+        return search_node_of<1>(c, node, depth, ply, alpha, beta);
+    case 2:
+        return search_node_of<2>(c, node, depth, ply, alpha, beta);
+    default:
+        return search_node_of<0>(c, node, depth, ply, alpha, beta);
+    }
 }
 
 int32_t search_child(SearchContext& c, int32_t side_before, const SearchNode& child, int32_t depth,
                      int32_t ply, int32_t alpha, int32_t beta) {
-    return child_score(c, side_before, child, key_of(child), depth, ply, alpha, beta);
+    const uint64_t key = key_of(child);
+    key_filter_fill(c);
+    switch (variant_of(c)) {
+    case 1:
+        return child_score<1>(c, side_before, child, key, depth, ply, alpha, beta);
+    case 2:
+        return child_score<2>(c, side_before, child, key, depth, ply, alpha, beta);
+    default:
+        return child_score<0>(c, side_before, child, key, depth, ply, alpha, beta);
+    }
 }
 
 TableEntry* table_alloc() {

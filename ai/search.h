@@ -24,6 +24,7 @@ constexpr int kTableBits = 20;
 constexpr uint32_t kTableSize = 1u << kTableBits;
 constexpr int kKeyStackSize = 188;
 constexpr int kEvalMemoBits = 17;
+constexpr int kKeyFilterBits = 12;
 
 struct SearchNode {
     uint64_t hunters; // bit p: Point p holds a hunter piece
@@ -54,6 +55,9 @@ struct SearchContext {
     int32_t history[2][kPointCount][kPointCount];
     uint64_t key_stack[kKeyStackSize];
     int32_t key_count;
+    // How many keys on the stack fall in each bucket (table_index's top bits), so that the
+    // repetition scan is skipped when none can match. Rebuilt from the stack by search_node.
+    uint8_t key_filter[1u << kKeyFilterBits];
     uint64_t nodes;
     double deadline; // calendar seconds
     std::atomic<int32_t>* stop_flag;
@@ -61,10 +65,9 @@ struct SearchContext {
 
     // Derived from the tables above by search_context_fill, for the move generator.
     // Step targets by side and Point, in direction order, with their count and mask. Every list
-    // is padded to the side's longest (step_width) with target 63, a bit no empty mask has.
+    // is padded to the full width with target 63, a bit no empty mask has.
     int8_t step_to[2][kPointCount][kDirectionCount];
     int8_t step_count[2][kPointCount];
-    int32_t step_width[2];
     uint64_t step_mask[2][kPointCount];
     Move step_move[2][kPointCount][kDirectionCount]; // the same steps as moves
     Move jump_move[kPointCount][kDirectionCount];    // the jumps below as moves
