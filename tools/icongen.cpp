@@ -1,12 +1,13 @@
 // Draws the window icon, a fox's head on the cross-shaped board over a marsh-green tile, and
 // writes it as a 256x256 RGBA PNG. Usage: quillmarsh-icongen FILE...
 // Shapes are signed distance functions, so every edge is anti-aliased analytically.
-#include <png.h>
+#include <SDL3/SDL.h>
 
-#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <cstring>
+
+#include "draw/png.h"
 
 namespace {
 
@@ -201,52 +202,27 @@ void draw_icon() {
     }
 }
 
-// Kept apart so that no local is live across libpng's longjmp on error.
-int encode_png(png_structp png, png_infop info, FILE* f, png_bytep* row_pointers) {
-    if (setjmp(png_jmpbuf(png)) != 0) return 0;
-    png_init_io(png, f);
-    png_set_IHDR(png, info, kSize, kSize, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, row_pointers);
-    png_write_end(png, nullptr);
-    return 1;
-}
-
 int write_png(const char* path) {
-    char tmp[1100];
-    snprintf(tmp, sizeof tmp, "%.1000s.tmp", path);
-    FILE* f = fopen(tmp, "wb");
-    if (!f) {
-        fprintf(stderr, "cannot write %s: %s\n", tmp, strerror(errno));
-        return 0;
-    }
-    static png_byte rows[kSize][kSize * 4];
-    png_bytep row_pointers[kSize];
+    static uint8_t rows[kSize][kSize * 4];
     for (int y = 0; y < kSize; y++) {
         for (int x = 0; x < kSize; x++) {
             Rgba c = g_pixels[y][x];
             // Stored straight (not premultiplied), as PNG wants.
             float a = c.a > 0.0f ? c.a : 1.0f;
-            png_byte* out = &rows[y][x * 4];
-            out[0] = (png_byte)std::lround(clampf(c.r / a, 0.0f, 1.0f) * 255.0f);
-            out[1] = (png_byte)std::lround(clampf(c.g / a, 0.0f, 1.0f) * 255.0f);
-            out[2] = (png_byte)std::lround(clampf(c.b / a, 0.0f, 1.0f) * 255.0f);
-            out[3] = (png_byte)std::lround(clampf(c.a, 0.0f, 1.0f) * 255.0f);
+            uint8_t* out = &rows[y][x * 4];
+            out[0] = (uint8_t)std::lround(clampf(c.r / a, 0.0f, 1.0f) * 255.0f);
+            out[1] = (uint8_t)std::lround(clampf(c.g / a, 0.0f, 1.0f) * 255.0f);
+            out[2] = (uint8_t)std::lround(clampf(c.b / a, 0.0f, 1.0f) * 255.0f);
+            out[3] = (uint8_t)std::lround(clampf(c.a, 0.0f, 1.0f) * 255.0f);
         }
-        row_pointers[y] = rows[y];
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    int ok = png && info && encode_png(png, info, f, row_pointers);
-    png_destroy_write_struct(&png, &info);
-    if (fclose(f) != 0) ok = 0;
-    if (!ok || rename(tmp, path) != 0) {
-        fprintf(stderr, "cannot write %s: %s\n", path, ok ? strerror(errno) : "libpng error");
-        remove(tmp);
-        return 0;
-    }
-    return 1;
+    SDL_Surface* picture =
+        SDL_CreateSurfaceFrom(kSize, kSize, SDL_PIXELFORMAT_RGBA32, rows, kSize * 4);
+    char error[256];
+    const int ok = picture ? png_save(picture, path, error, sizeof error) : 0;
+    if (!ok) fprintf(stderr, "cannot write %s: %s\n", path, picture ? error : SDL_GetError());
+    SDL_DestroySurface(picture);
+    return ok;
 }
 
 } // namespace
