@@ -9,20 +9,9 @@
 #include <vector>
 
 #include "draw/png.h"
+#include "tests/temp_dir.h"
 
 namespace {
-
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char name[] = "/tmp/qm-png-XXXXXX";
-        if (mkdtemp(name)) path = name;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 bool exists(const std::string& path) {
     return std::filesystem::exists(path);

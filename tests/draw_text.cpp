@@ -10,6 +10,7 @@
 
 #include "draw/text.h"
 #include "tests/draw_canvas.h"
+#include "tests/temp_dir.h"
 
 namespace {
 
@@ -21,19 +22,6 @@ const std::string DISPLAY_FONT = SOURCE_DIR + "/assets/fonts/Fredoka-SemiBold.tt
 bool file_exists(const std::string& path) {
     return SDL_GetPathInfo(path.c_str(), nullptr);
 }
-
-// A fresh folder under /tmp, removed with its contents at the end of the test.
-struct TempDir {
-    std::string path;
-    TempDir() {
-        char name[] = "/tmp/qm-draw-XXXXXX";
-        if (mkdtemp(name)) path = name;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
 
 std::vector<std::string> log_lines;
 
