@@ -34,17 +34,15 @@ void run_click_list(const char* clicks) {
         while (*cursor == ' ') cursor++;
         if (!*cursor) return;
         const char* first = cursor;
-        // Only a token that starts with a square name clicks; ">d4" must not release at d4.
-        if (first[0] < 'a' || first[0] > 'g' || first[1] < '1' || first[1] > '7') {
-            while (*cursor && *cursor != ' ') cursor++;
-            continue;
-        }
         scripted_click(&cursor, 1);
-        if (*cursor == '>') {
-            cursor++;
-            scripted_click(&cursor, 0);
-        } else {
-            scripted_click(&first, 0);
+        // Without a square name read the token does nothing (">d4" must not release at d4).
+        if (cursor != first) {
+            if (*cursor == '>') {
+                cursor++;
+                scripted_click(&cursor, 0);
+            } else {
+                scripted_click(&first, 0);
+            }
         }
         while (*cursor && *cursor != ' ') cursor++;
     }
