@@ -412,16 +412,19 @@ template <int32_t V> static int32_t evaluate_of(const SearchContext& c, const Se
 
 // The evaluation depends on the pieces and the side only, which are the key's low 46 bits, and
 // its score fits in the 17 bits above the mark.
+[[gnu::always_inline]] static inline uint64_t memo_tag(uint64_t key) {
+    return (key & ((1ull << 46) - 1)) | (1ull << 46);
+}
+
 [[gnu::always_inline]] static inline uint64_t& memo_entry(SearchContext& c, uint64_t key) {
-    const uint64_t tag = (key & ((1ull << 46) - 1)) | (1ull << 46);
-    return c.eval_memo[(tag * 0x9E3779B97F4A7C15ull) >> (64 - kEvalMemoBits)];
+    return c.eval_memo[(memo_tag(key) * 0x9E3779B97F4A7C15ull) >> (64 - kEvalMemoBits)];
 }
 
 template <int32_t V>
 [[gnu::always_inline]] static inline int32_t evaluate_memo(SearchContext& c, const SearchNode& node,
                                                            uint64_t key) {
     constexpr uint64_t kTagMask = (1ull << 47) - 1;
-    const uint64_t tag = (key & ((1ull << 46) - 1)) | (1ull << 46);
+    const uint64_t tag = memo_tag(key);
     uint64_t& entry = memo_entry(c, key);
     if ((entry & kTagMask) == tag) return static_cast<int32_t>(static_cast<int64_t>(entry) >> 47);
     const int32_t score = evaluate_of<V>(c, node);
