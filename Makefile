@@ -17,8 +17,7 @@ build:
 	@cmake --build build -j $(JOBS)
 
 run: build
-	@if [ -x build/quillmarsh ]; then ./build/quillmarsh; \
-	else echo "The game window is not built yet; only the engine exists: build/quillmarsh-engine"; fi
+	@./build/quillmarsh
 
 test: build
 	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600

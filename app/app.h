@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "play/state.h"
+#include "rules/position.h"
+
 enum Screen : int32_t {
     screen_title = 0,
     screen_setup = 1,
@@ -46,8 +49,9 @@ struct App {
     char pref_dir[900];
     FrameInput input;
     uint64_t now;
-    // The game's records go here as their modules land, in this order:
-    // GameSetup setup; Position position; PlayState play.
+    GameSetup setup;
+    Position position;
+    PlayState play;
     char toast_text[128];
     uint64_t toast_start;
 };
