@@ -1,0 +1,48 @@
+// The four piece kinds and their looks, the piece and board pictures, one piece drawn standing
+// on its foot point, and the table background. Main thread only.
+#pragma once
+
+#include <SDL3/SDL.h>
+#include <cstdint>
+
+#include "draw/shapes.h"
+
+struct App;
+
+enum PieceKind : int32_t { kind_fox = 0, kind_goose = 1, kind_officer = 2, kind_soldier = 3 };
+
+constexpr int kKindCount = 4;
+constexpr int kLookCount = 4;
+
+struct PieceKindInfo {
+    const char* file_name;
+    const char* display_name;
+    const char* look_names[kLookCount];
+    Colour look_colours[kLookCount];
+};
+
+extern const PieceKindInfo piece_kind_table[kKindCount];
+
+// side + 2 in asalto (variant 2), else side.
+int32_t piece_kind_for(int32_t variant, int32_t side);
+// Looks outside 0..3 read as look 0; kinds outside 0..3 as the fox.
+const char* kind_display_name(int32_t kind);
+const char* look_name(int32_t kind, int32_t look);
+Colour look_colour(int32_t kind, int32_t look);
+
+void load_piece_art(SDL_Renderer* renderer, const char* asset_root);
+void unload_piece_art();
+void load_board_art(SDL_Renderer* renderer, const char* asset_root);
+// "%s/assets/boards/%s.png" as a texture, or nullptr after one log line.
+SDL_Texture* load_board_texture(SDL_Renderer* renderer, const char* asset_root, const char* name);
+void unload_board_art();
+
+// The large (small = 0) or small board picture of a variant, the table picture; may be null.
+SDL_Texture* board_texture(int32_t variant, int small);
+SDL_Texture* table_texture();
+
+void draw_table_background(App* app);
+// One piece with its foot at (x, y): size is the picture's height, lift raises the piece but
+// not its shadow, alpha fades both.
+void draw_piece(SDL_Renderer* renderer, int32_t kind, int32_t look, float x, float y, float size,
+                float lift, uint8_t alpha);

@@ -1,0 +1,37 @@
+// Where a board stands on screen, points to screen positions and back, and the board drawn with
+// everything on it. Positions are in the 1920 by 1080 logical space.
+#pragma once
+
+#include <SDL3/SDL.h>
+#include <cstdint>
+
+#include "rules/board.h"
+
+struct App;
+
+struct BoardPlacement {
+    float x;
+    float y;
+    float size;
+    int32_t variant;
+};
+
+// Fractions of the board's side: column 0 and row 0 at 14 %, 12 % between neighbours.
+struct BoardGeometry {
+    float left;
+    float top;
+    float spacing;
+};
+
+extern const BoardGeometry board_geometry[3];
+
+void board_point_position(const BoardPlacement& placement, Point point, float* x, float* y);
+float board_piece_size(const BoardPlacement& placement);
+// The point whose hit box (0.92 of the spacing, raised 0.18 over the point) holds (x, y), or -1.
+Point board_point_at(const BoardPlacement& placement, float x, float y);
+
+void draw_plain_board(SDL_Renderer* renderer, const BoardPlacement& placement);
+void draw_small_board(App* app, int32_t variant, float x, float y, float size);
+void draw_board_with_shadow(App* app, const BoardPlacement& placement);
+// The whole board scene of the App's Position; reads the App, changes nothing.
+void draw_board_view(App* app, const BoardPlacement& placement);
