@@ -11,8 +11,8 @@ void swap_sides(GameSetup* setup);
 // 1 for the names the setup gives on its own ("Player 1", "Computer", ...).
 int is_default_name(const char* name);
 // Renames slots that still carry a default name so the names fit the computer flags; the slot
-// being edited (setup.editing_name) keeps its name.
-void refresh_default_names(GameSetup* setup);
+// being edited (the setup's editing_name) keeps its name.
+void refresh_default_names(App* app);
 // A new game of the setup on the play screen, with the "start" sound and "%s moves first".
 void start_game(App* app);
 // The play screen for the Position and players already in place: no sound, Toast or autosave.

@@ -1,0 +1,176 @@
+#include "board/looks.h"
+
+#include <cstdio>
+
+#include "app/app.h"
+#include "draw/png.h"
+
+const PieceKindInfo piece_kind_table[kKindCount] = {
+    {"fox",
+     "Fox",
+     {"Red fox", "Arctic fox", "Silver fox", "Desert fox"},
+     {rgba(222, 96, 40), rgba(190, 214, 236), rgba(120, 126, 140), rgba(232, 186, 96)}},
+    {"goose",
+     "Geese",
+     {"White geese", "Greylag geese", "Canada geese", "Goslings"},
+     {rgba(240, 240, 232), rgba(166, 148, 130), rgba(112, 92, 74), rgba(248, 210, 70)}},
+    {"officer",
+     "Officers",
+     {"Blue officers", "Scarlet officers", "Green officers", "Black officers"},
+     {rgba(52, 92, 190), rgba(200, 44, 44), rgba(44, 116, 70), rgba(96, 98, 110)}},
+    {"soldier",
+     "Soldiers",
+     {"Redcoats", "Sky blue soldiers", "White soldiers", "Yellow soldiers"},
+     {rgba(206, 52, 48), rgba(120, 178, 226), rgba(236, 234, 226), rgba(226, 178, 50)}},
+};
+
+namespace {
+
+struct ArtState {
+    SDL_Texture* pieces[kKindCount][kLookCount];
+    SDL_Texture* boards[kVariantCount][2]; // large, small
+    SDL_Texture* table;
+};
+
+ArtState art;
+
+int clamp_kind(int32_t kind) {
+    return kind >= 0 && kind < kKindCount ? kind : 0;
+}
+
+int clamp_look(int32_t look) {
+    return look >= 0 && look < kLookCount ? look : 0;
+}
+
+// A texture of the PNG at path, or nullptr after the one log line of a missing picture.
+SDL_Texture* load_texture(SDL_Renderer* renderer, const char* path) {
+    char error[256];
+    SDL_Surface* image = png_load(path, error, sizeof error);
+    if (!image) {
+        SDL_Log("cannot load %s: %s (drawing a stand-in)", path, error);
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
+    SDL_DestroySurface(image);
+    if (!texture) {
+        SDL_Log("cannot load %s: %s (drawing a stand-in)", path, SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
+    return texture;
+}
+
+} // namespace
+
+int32_t piece_kind_for(int32_t variant, int32_t side) {
+    return variant == 2 ? side + 2 : side;
+}
+
+const char* kind_display_name(int32_t kind) {
+    return piece_kind_table[clamp_kind(kind)].display_name;
+}
+
+const char* look_name(int32_t kind, int32_t look) {
+    return piece_kind_table[clamp_kind(kind)].look_names[clamp_look(look)];
+}
+
+Colour look_colour(int32_t kind, int32_t look) {
+    return piece_kind_table[clamp_kind(kind)].look_colours[clamp_look(look)];
+}
+
+void load_piece_art(SDL_Renderer* renderer, const char* asset_root) {
+    for (int kind = 0; kind < kKindCount; kind++) {
+        for (int look = 0; look < kLookCount; look++) {
+            char path[1100];
+            std::snprintf(path, sizeof path, "%s/assets/pieces/%s_%d.png", asset_root,
+                          piece_kind_table[kind].file_name, look + 1);
+            art.pieces[kind][look] = load_texture(renderer, path);
+        }
+    }
+}
+
+void unload_piece_art() {
+    for (auto& kind : art.pieces) {
+        for (SDL_Texture*& texture : kind) {
+            if (texture) SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    }
+}
+
+SDL_Texture* load_board_texture(SDL_Renderer* renderer, const char* asset_root, const char* name) {
+    char path[1100];
+    std::snprintf(path, sizeof path, "%s/assets/boards/%s.png", asset_root, name);
+    return load_texture(renderer, path);
+}
+
+void load_board_art(SDL_Renderer* renderer, const char* asset_root) {
+    for (int v = 0; v < kVariantCount; v++) {
+        art.boards[v][0] = load_board_texture(renderer, asset_root, variant_table[v].id);
+        char name[64];
+        std::snprintf(name, sizeof name, "%s_small", variant_table[v].id);
+        art.boards[v][1] = load_board_texture(renderer, asset_root, name);
+    }
+    art.table = load_board_texture(renderer, asset_root, "table");
+}
+
+void unload_board_art() {
+    for (auto& variant : art.boards) {
+        for (SDL_Texture*& texture : variant) {
+            if (texture) SDL_DestroyTexture(texture);
+            texture = nullptr;
+        }
+    }
+    if (art.table) SDL_DestroyTexture(art.table);
+    art.table = nullptr;
+}
+
+SDL_Texture* board_texture(int32_t variant, int small) {
+    if (variant < 0 || variant >= kVariantCount) return nullptr;
+    return art.boards[variant][small ? 1 : 0];
+}
+
+SDL_Texture* table_texture() {
+    return art.table;
+}
+
+void draw_table_background(App* app) {
+    if (art.table) {
+        const SDL_FRect whole{0.0f, 0.0f, kLogicalWidth, kLogicalHeight};
+        SDL_RenderTexture(app->renderer, art.table, nullptr, &whole);
+    } else {
+        fill_rect(app->renderer, 0.0f, 0.0f, kLogicalWidth, kLogicalHeight, rgba(26, 30, 22));
+    }
+}
+
+void draw_piece(SDL_Renderer* renderer, int32_t kind, int32_t look, float x, float y, float size,
+                float lift, uint8_t alpha) {
+    kind = clamp_kind(kind);
+    look = clamp_look(look);
+    const uint32_t shadow_alpha = static_cast<uint32_t>(static_cast<float>(alpha) * 0.34f);
+    fill_ellipse(renderer, x + 0.04f * size, y + 0.02f * size, 0.29f * size, 0.11f * size,
+                 rgba(0, 0, 0, shadow_alpha));
+    const float foot = y - lift;
+    SDL_Texture* picture = art.pieces[kind][look];
+    if (picture) {
+        float w = 0.0f;
+        float h = 0.0f;
+        SDL_GetTextureSize(picture, &w, &h);
+        if (h <= 0.0f) return;
+        float drawn_w = w * size / h;
+        float drawn_h = size;
+        if (drawn_w > 0.95f * size) {
+            drawn_h = size * 0.95f * size / drawn_w;
+            drawn_w = 0.95f * size;
+        }
+        SDL_SetTextureAlphaMod(picture, alpha);
+        const SDL_FRect box{x - 0.5f * drawn_w, foot - 0.9f * drawn_h, drawn_w, drawn_h};
+        SDL_RenderTexture(renderer, picture, nullptr, &box);
+        return;
+    }
+    const float cy = foot - 0.2f * size;
+    fill_ellipse(renderer, x, cy, 0.4f * size, 0.4f * size, rgba(20, 14, 10, alpha));
+    const Colour colour = look_colour(kind, look);
+    fill_ellipse(renderer, x, cy, 0.36f * size, 0.36f * size,
+                 (colour & 0x00ffffffu) | (static_cast<uint32_t>(alpha) << 24));
+}

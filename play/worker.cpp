@@ -1,0 +1,73 @@
+#include "play/worker.h"
+
+#include "ai/choose.h"
+#include "app/app.h"
+#include "play/anim.h"
+#include "play/turn.h"
+#include "store/settings.h"
+
+namespace {
+
+// The computer's shortest turn, counted from turn_start.
+uint64_t shortest_turn(const App* app) {
+    static const uint64_t kDelays[7] = {0, 500, 1000, 2000, 3000, 5000, 8000};
+    if (app->position.jumping_piece != -1) return 540;
+    if (!app->play.players[0].computer || !app->play.players[1].computer) return 450;
+    int32_t delay = g_settings.ai_delay;
+    if (delay < 0) delay = 0;
+    if (delay > 6) delay = 6;
+    return kDelays[delay];
+}
+
+} // namespace
+
+int worker_main(void* data) {
+    App* app = static_cast<App*>(data);
+    PlayState* play = &app->play;
+    play->worker_move = choose_move(play->worker_position, play->worker_level, play->worker_seed,
+                                    &play->worker_cancel.value);
+    play->worker_done.value.store(1);
+    return 0;
+}
+
+void computer_turn(App* app) {
+    PlayState* play = &app->play;
+    const Position& position = app->position;
+    if (!play->game_active || position.winner != -1 || play->paused) return;
+    if (!play->players[position.side_to_move].computer) return;
+
+    if (!play->worker) {
+        play->worker_position = position;
+        play->worker_ply = position.move_count;
+        play->worker_level = play->players[position.side_to_move].level;
+        play->worker_seed =
+            SDL_GetPerformanceCounter() ^ (static_cast<uint64_t>(static_cast<int64_t>(position.move_count)) << 40);
+        play->worker_cancel.value.store(0, std::memory_order_relaxed);
+        play->worker_done.value.store(0);
+        play->worker = SDL_CreateThread(worker_main, "fox-ai", app);
+        if (play->worker) return;
+        // No thread: think here, and play at once.
+        play->worker_move = choose_move(play->worker_position, play->worker_level,
+                                        play->worker_seed, &play->worker_cancel.value);
+    } else {
+        if (play->worker_done.value.load() != 1 || play->menu_open || move_animating(app)) return;
+        if (app->now - play->turn_start < shortest_turn(app)) return;
+        SDL_WaitThread(play->worker, nullptr);
+        play->worker = nullptr;
+        play->worker_done.value.store(0);
+        // The game changed while the search ran: the next frame searches again.
+        if (position.move_count != play->worker_ply) return;
+    }
+    play_and_follow(app, play->worker_move);
+}
+
+void stop_worker(App* app) {
+    PlayState* play = &app->play;
+    if (play->worker) {
+        play->worker_cancel.value.store(1, std::memory_order_relaxed);
+        SDL_WaitThread(play->worker, nullptr);
+        play->worker = nullptr;
+    }
+    play->worker_cancel.value.store(0, std::memory_order_relaxed);
+    play->worker_done.value.store(0);
+}
