@@ -7,6 +7,7 @@
 #include "app/sound.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
+#include "play/turn.h"
 #include "store/settings.h"
 
 App g_app;
@@ -15,7 +16,7 @@ App g_app;
 ScreenFunction screen_functions[kScreenCount] = {
     nullptr, // title_screen
     nullptr, // setup_screen
-    nullptr, // play_screen
+    play_screen,
     nullptr, // saves_screen
     nullptr, // settings_screen
     nullptr, // rules_screen

@@ -1,22 +1,17 @@
 #include "app/shot.h"
 
+#include "board/view.h"
 #include "draw/png.h"
+#include "play/turn.h"
 #include "rules/board.h"
-
-// Stands in for board_point_position(play_board_placement(variant), point): the play board at
-// x 440, y 20, size 1040, points at 14 % + 12 % per column or row. Replace with the board view's
-// own functions when they land.
-static void play_point_centre(Point point, float* x, float* y) {
-    *x = (static_cast<float>(point_column(point)) * 0.12f + 0.14f) * 1040.0f + 440.0f;
-    *y = (static_cast<float>(point_row(point)) * 0.12f + 0.14f) * 1040.0f + 20.0f;
-}
 
 void scripted_click(const char** cursor, int press) {
     App* app = &g_app;
     const Point point = parse_point(cursor);
     if (point < 0) return;
     FrameInput* input = &app->input;
-    play_point_centre(point, &input->mouse_x, &input->mouse_y);
+    board_point_position(play_board_placement(app->position.variant), point, &input->mouse_x,
+                         &input->mouse_y);
     input->held = press ? 1 : 0;
     input->pressed = press ? 1 : 0;
     input->released = press ? 0 : 1;

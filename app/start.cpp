@@ -7,8 +7,13 @@
 #include "app/options.h"
 #include "app/shot.h"
 #include "app/sound.h"
+#include "board/looks.h"
 #include "draw/png.h"
 #include "draw/text.h"
+#include "play/anim.h"
+#include "play/setup.h"
+#include "play/worker.h"
+#include "store/autosave.h"
 #include "store/settings.h"
 
 #ifndef QM_SOURCE_ASSET_ROOT
@@ -71,6 +76,54 @@ static void bench_first_frame(App* app, const char* path) {
     app->quit = 1;
 }
 
+// "--moves": words split at spaces and commas, each played if it is a legal move.
+static void play_scripted_moves(App* app, const char* moves) {
+    char list[4096];
+    std::snprintf(list, sizeof list, "%s", moves);
+    char* rest = list;
+    while (char* word = strsep(&rest, " ,")) {
+        if (!*word) continue;
+        Move move = 0;
+        if (!parse_move(word, &move) || !play_move(app->position, move)) {
+            SDL_Log("not a legal move: %s", word);
+        }
+    }
+}
+
+// The game the command line asks for: "--players", "--demo", "--moves", "--anim".
+static void command_line_game(App* app, const Options* options) {
+    GameSetup* setup = &app->setup;
+    if (options->players && std::strlen(options->players) == 2) {
+        setup->slots[0].computer = options->players[0] == 'c';
+        setup->slots[1].computer = options->players[1] == 'c';
+    }
+    if (!options->demo && !options->moves) {
+        if (options->players) {
+            start_game(app);
+            app->toast_start = 0;
+        }
+        return;
+    }
+    if (options->demo) {
+        for (int side = 0; side < 2; side++) {
+            PlayerSlot* slot = &setup->slots[side];
+            copy_player_name(slot, side == 0 ? "Computer 1" : "Computer 2");
+            slot->computer = 1;
+            slot->level = 2;
+            slot->look = 0;
+        }
+    }
+    start_game(app);
+    app->toast_start = 0;
+    if (!options->moves) return;
+    play_scripted_moves(app, options->moves);
+    enter_play(app);
+    app->toast_start = 0;
+    // enter_play writes nothing, yet the autosave must hold the scripted moves.
+    autosave(app);
+    if (app->position.move_count != 0 && options->anim >= 0) start_move_animation(app, 1);
+}
+
 static void main_loop(App* app) {
     const char* first_frame_file = SDL_getenv("QM_BENCH_FIRST_FRAME");
     while (!app->quit) {
@@ -87,13 +140,31 @@ static void main_loop(App* app) {
     }
 }
 
+// A screenshot needs no display: without one, and with no driver asked for, it runs offscreen.
+// Offscreen, the GL renderer keeps drawing into the window's first size after the resize to
+// 1920x1080, so the software renderer draws unless another one was asked for.
+static int start_video(int shot) {
+    int started = SDL_Init(SDL_INIT_VIDEO);
+    if (!started && shot && !SDL_GetHint(SDL_HINT_VIDEO_DRIVER)) {
+        SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
+        started = SDL_Init(SDL_INIT_VIDEO);
+    }
+    if (!started) return 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (shot && driver && std::strcmp(driver, "offscreen") == 0 &&
+        !SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    return 1;
+}
+
 int app_main(int argc, char** argv) {
     App* app = &g_app;
     Options options;
     parse_options(argc, argv, &options);
     const int shot = options.shot != nullptr;
 
-    if (!SDL_Init(SDL_INIT_VIDEO)) {
+    if (!start_video(shot)) {
         SDL_Log("SDL_Init: %s", SDL_GetError());
         return 1;
     }
@@ -106,27 +177,42 @@ int app_main(int argc, char** argv) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quillmarsh", SDL_GetError(), nullptr);
         return 1;
     }
-    if (shot) SDL_SetWindowSize(app->window, 1920, 1080);
+    if (shot) {
+        SDL_SetWindowSize(app->window, 1920, 1080);
+        SDL_SyncWindow(app->window);
+    }
     SDL_SetRenderLogicalPresentation(app->renderer, 1920, 1080, SDL_LOGICAL_PRESENTATION_LETTERBOX);
     SDL_SetRenderDrawBlendMode(app->renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderVSync(app->renderer, 1);
     load_icon(app);
     text_init(app->asset_root);
-    // load_piece_art and load_board_art come here with the board art.
+    load_piece_art(app->renderer, app->asset_root);
+    load_board_art(app->renderer, app->asset_root);
 
     find_pref_dir(app, options.saves);
     load_settings(app);
     if (!shot) sound_init(app->asset_root);
     apply_display_settings(app);
-    // setup_defaults comes here with the game setup.
+    setup_defaults(&app->setup);
 
     app->now = SDL_GetTicks();
-    // hover and selected become -1 here, "--variant" picks the setup's variant and the
-    // command-line game starts, once the game setup and play state exist.
+    app->play.hover = -1;
+    app->play.selected = -1;
+    if (options.variant) {
+        const int32_t variant = variant_by_id(options.variant);
+        if (variant >= 0) app->setup.variant = variant;
+    }
+    // A zero-filled Position would read as a fox win; the board shows the setup's variant at
+    // its start until a game begins.
+    new_game(app->position, app->setup.variant);
+    command_line_game(app, &options);
 
     if (options.screen) {
         const int32_t screen = screen_by_name(options.screen);
-        if (screen >= 0) app->screen = screen; // menu_open follows with the play state
+        if (screen >= 0) {
+            app->screen = screen;
+            app->play.menu_open = std::strcmp(options.screen, "menu") == 0;
+        }
     }
     // "--lesson" starts the tutorial here once it exists.
 
@@ -136,7 +222,9 @@ int app_main(int argc, char** argv) {
     else
         main_loop(app);
 
-    // stop_worker, then unload_piece_art and unload_board_art come first here when they exist.
+    stop_worker(app);
+    unload_piece_art();
+    unload_board_art();
     if (!shot) sound_shutdown();
     text_shutdown();
     SDL_Quit();

@@ -1,14 +1,271 @@
 #include "play/panels.h"
 
+#include <cstdio>
+
+#include "ai/choose.h"
 #include "app/app.h"
+#include "board/looks.h"
+#include "draw/shapes.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "play/anim.h"
+#include "play/setup.h"
+#include "play/turn.h"
+#include "store/autosave.h"
+
+namespace {
+
+constexpr Colour kMainText = rgba(246, 240, 222);
+constexpr Colour kDimText = rgba(190, 186, 160);
+constexpr Colour kAccent = rgba(246, 190, 80);
+constexpr Colour kBorder = rgba(128, 124, 84);
+constexpr Colour kPanelFill = rgba(30, 32, 22, 232);
+constexpr Colour kDarkFill = rgba(42, 44, 31, 250);
+
+const char* flock_word(const Variant& variant) {
+    return variant.fortress_win ? "soldiers" : "geese";
+}
+
+int32_t tray_slots(const Variant& variant) {
+    return variant.flock_count - variant.win_threshold + 1;
+}
+
+int hunter_can_take(const Position& position) {
+    Move moves[kMaxLegalMoves];
+    const int32_t count = legal_moves(position, moves);
+    for (int32_t i = 0; i < count; i++) {
+        if (captured_point(position, moves[i]) != -1) return 1;
+    }
+    return 0;
+}
+
+const char* computer_status(const App* app) {
+    const PlayState& play = app->play;
+    if (play.paused) return "Paused";
+    if (play.worker && play.worker_done.value.load() == 0) return "Thinking...";
+    return "Moving...";
+}
+
+// The status line of a side on turn, with its colour; nullptr when nothing is shown.
+const char* status_line(const App* app, int32_t side, Colour* colour) {
+    const Position& position = app->position;
+    const Variant& variant = variant_table[position.variant];
+    *colour = kMainText;
+    if (position.winner == side) {
+        *colour = kAccent;
+        return "Winner!";
+    }
+    if (position.winner != -1 || position.side_to_move != side) return nullptr;
+    if (app->play.players[side].computer) return computer_status(app);
+    if (position.jumping_piece != -1) {
+        *colour = kAccent;
+        return variant.forced_capture ? "You must jump again" : "Jump again, or stop";
+    }
+    if (side == kFlock) return variant.fortress_win ? "Move a soldier" : "Move a goose";
+    if (hunter_can_take(position)) {
+        *colour = kAccent;
+        return variant.forced_capture ? "You must jump!" : "You can jump!";
+    }
+    return variant.fortress_win ? "Move an officer" : "Move the fox";
+}
+
+void draw_goal(App* app, int32_t side, float x) {
+    SDL_Renderer* r = app->renderer;
+    const Position& position = app->position;
+    const Variant& variant = variant_table[position.variant];
+    if (side == kFlock) {
+        draw_text(r, x + 24.0f, 232.0f, 1.8f, kDimText, "%d %s left", position.flock_count,
+                  flock_word(variant));
+        draw_text(r, x + 24.0f, 280.0f, 1.8f, kMainText, "To win:");
+        if (variant.fortress_win) {
+            draw_text(r, x + 24.0f, 314.0f, 1.8f, kDimText, "Fill all nine points of the");
+            draw_text(r, x + 24.0f, 342.0f, 1.8f, kDimText, "fortress, or trap the officers");
+        } else {
+            draw_text(r, x + 24.0f, 314.0f, 1.8f, kDimText, "Crowd the fox until it");
+            draw_text(r, x + 24.0f, 342.0f, 1.8f, kDimText, "cannot move");
+        }
+        return;
+    }
+    const int32_t n = tray_slots(variant);
+    draw_text(r, x + 24.0f, 232.0f, 1.8f, kMainText, "To win:");
+    draw_text(r, x + 24.0f, 260.0f, 1.8f, kDimText, "Jump over and take %d %s", n,
+              flock_word(variant));
+    int32_t taken = variant.flock_count - position.flock_count;
+    const PlayState& play = app->play;
+    // The piece in flight shows in its slot only once it lands.
+    if (play.capture_start && app->now < play.capture_start + kCaptureAnimMs) taken--;
+    const int32_t kind = piece_kind_for(position.variant, kFlock);
+    for (int32_t i = 0; i < n; i++) {
+        float sx = 0.0f;
+        float sy = 0.0f;
+        tray_slot_position(i, &sx, &sy);
+        draw_ring(r, sx, sy, 15.0f, 7.0f, rgba(0, 0, 0, 100));
+        if (i < taken) draw_piece(r, kind, play.players[kFlock].look, sx, sy, 50.0f, 0.0f, 255);
+    }
+}
+
+} // namespace
 
 void tray_slot_position(int32_t slot, float* x, float* y) {
     *x = 72.0f + 42.0f * static_cast<float>(slot % 8);
     *y = 366.0f + 56.0f * static_cast<float>(slot / 8);
 }
 
-void draw_side_panel(App*, int32_t) {}
-void draw_header(App*) {}
-void announce_warnings(App*) {}
-void result_panel(App*) {}
-void in_game_menu(App*) {}
+void draw_side_panel(App* app, int32_t side) {
+    SDL_Renderer* r = app->renderer;
+    const Position& position = app->position;
+    const PlayerSlot& player = app->play.players[side];
+    const float x = side == kHunter ? 30.0f : 1510.0f;
+    const int32_t kind = piece_kind_for(position.variant, side);
+    if (position.winner == -1 && position.side_to_move == side) {
+        fill_round_rect(r, x - 7.0f, 23.0f, 394.0f, 444.0f, 20.0f, look_colour(kind, player.look));
+    } else if (position.winner == side) {
+        fill_round_rect(r, x - 7.0f, 23.0f, 394.0f, 444.0f, 20.0f, kAccent);
+    }
+    draw_panel(r, x, 30.0f, 380.0f, 430.0f, kPanelFill, kBorder);
+    draw_piece(r, kind, player.look, x + 66.0f, 142.0f, 100.0f, 0.0f, 255);
+    draw_text(r, x + 130.0f, 54.0f, 3.0f, kMainText, "%s", fit_text(player.name, 3.0f, 238.0f));
+    if (player.computer) {
+        const int32_t level = player.level >= 0 && player.level < kLevelCount ? player.level : 1;
+        draw_text(r, x + 130.0f, 100.0f, 1.9f, kDimText, "%s%s", level_table[level].name,
+                  " computer");
+    } else {
+        draw_text(r, x + 130.0f, 100.0f, 1.9f, kDimText, "%s%s", "Human", "");
+    }
+    Colour colour = kMainText;
+    const char* status = status_line(app, side, &colour);
+    if (status) draw_text(r, x + 24.0f, 170.0f, 2.4f, colour, "%s", status);
+    fill_rect(r, x + 24.0f, 212.0f, 332.0f, 2.0f, (kBorder & 0x00ffffffu) | (120u << 24));
+    draw_goal(app, side, x);
+}
+
+void draw_header(App* app) {
+    const Position& position = app->position;
+    const int32_t move = position.winner == -1 ? position.move_count + 1 : position.move_count;
+    draw_text(app->renderer, 34.0f, 944.0f, 2.0f, kDimText, "%s  \u00b7  Move %d",
+              variant_table[position.variant].name, move);
+}
+
+void announce_warnings(App* app) {
+    const Position& position = app->position;
+    const int32_t c = position.plies_since_capture;
+    const int32_t m = position.move_count;
+    if (c < 0) return;
+    const int asalto = position.variant == 2;
+    int32_t seen = 0;
+    for (int32_t i = m - c; i <= m; i++) {
+        if (i >= 0 && position.keys[i] == position.keys[m]) seen++;
+    }
+    if (seen == 2) {
+        show_toast(app, "This position has come up twice. A third time wins for the %s",
+                   asalto ? "officers" : "fox");
+        return;
+    }
+    if (c % 2 == 0 && c >= 60 && c <= 100) {
+        const int32_t turns = (100 - c) / 2;
+        if (turns == 20 || turns == 10 || turns == 5) {
+            show_toast(app, "%d turns left to take the %s", turns, asalto ? "fortress" : "fox");
+        }
+    }
+}
+
+void result_panel(App* app) {
+    SDL_Renderer* r = app->renderer;
+    const Position& position = app->position;
+    PlayState* play = &app->play;
+    const int32_t winner = position.winner;
+    const int asalto = position.variant == 2;
+    draw_panel(r, 480.0f, 375.0f, 960.0f, 330.0f, kDarkFill, kAccent);
+    draw_piece(r, piece_kind_for(position.variant, winner), play->players[winner].look, 576.0f,
+               527.0f, 124.0f, 0.0f, 255);
+    char title[64];
+    std::snprintf(title, sizeof title, "%s wins!", play->players[winner].name);
+    draw_text(r, 676.0f, 425.0f, 4.2f, kAccent, "%s", fit_text(title, 4.2f, 740.0f));
+
+    char reason[160];
+    const char* flock = asalto ? "soldiers" : "geese";
+    const char* holder = asalto ? "The officers have" : "The fox has";
+    switch (position.end_reason) {
+    case hunter_trapped:
+        std::snprintf(reason, sizeof reason, "%s",
+                      asalto ? "The officers are trapped" : "The fox is trapped");
+        break;
+    case fortress_filled:
+        std::snprintf(reason, sizeof reason, "The soldiers have taken the fortress");
+        break;
+    case too_few:
+        std::snprintf(reason, sizeof reason, "Only %d %s are left, too few to win",
+                      position.flock_count, flock);
+        break;
+    case flock_stuck:
+        std::snprintf(reason, sizeof reason, "The %s cannot move", flock);
+        break;
+    case repetition:
+        std::snprintf(reason, sizeof reason, "%s held out: the same position came up three times",
+                      holder);
+        break;
+    default:
+        std::snprintf(reason, sizeof reason, "%s held out: 50 turns each without a capture",
+                      holder);
+        break;
+    }
+    draw_text(r, 676.0f, 487.0f, 2.2f, kMainText, "%s", fit_text(reason, 2.2f, 740.0f));
+
+    const int rematch = ui_button(app, 507.0f, 601.0f, 170.0f, 64.0f, "Rematch", 1);
+    const int swap = !rematch && ui_button(app, 691.0f, 601.0f, 170.0f, 64.0f, "Swap sides", 1);
+    if (rematch || swap) {
+        app->setup.slots[0] = play->players[0];
+        app->setup.slots[1] = play->players[1];
+        if (swap) swap_sides(&app->setup);
+        app->setup.variant = position.variant;
+        start_game(app);
+        return;
+    }
+    if (ui_button(app, 875.0f, 601.0f, 170.0f, 64.0f, "New game",
+                  screen_functions[screen_setup] != nullptr)) {
+        app->screen = screen_setup;
+    }
+    if (ui_button(app, 1059.0f, 601.0f, 170.0f, 64.0f, "View board", 1)) play->view_board = 1;
+    if (ui_button(app, 1243.0f, 601.0f, 170.0f, 64.0f, "Main menu",
+                  screen_functions[screen_title] != nullptr)) {
+        app->screen = screen_title;
+    }
+}
+
+void in_game_menu(App* app) {
+    SDL_Renderer* r = app->renderer;
+    PlayState* play = &app->play;
+    fill_rect(r, 0.0f, 0.0f, kLogicalWidth, kLogicalHeight, rgba(0, 0, 0, 150));
+    draw_panel(r, 660.0f, 90.0f, 600.0f, 824.0f, kDarkFill, kBorder);
+    draw_text_centered(r, 960.0f, 120.0f, 4.0f, kMainText, "Menu");
+
+    // Entries whose screen has not been built yet stay disabled rather than lead nowhere.
+    struct Entry {
+        const char* label;
+        int32_t screen; // -1: no screen change
+    };
+    static const Entry kEntries[] = {
+        {"Resume", -1},        {"Save game", -1},        {"Load game", screen_saves},
+        {"New game", screen_setup}, {"Settings", screen_settings}, {"How to play", screen_rules},
+        {"Main menu", screen_title}, {"Quit", -1},
+    };
+    for (int i = 0; i < 8; i++) {
+        const Entry& entry = kEntries[i];
+        const int enabled = entry.screen < 0 || screen_functions[entry.screen] != nullptr;
+        const float y = 190.0f + 88.0f * static_cast<float>(i);
+        const int clicked = ui_button(app, 700.0f, y, 520.0f, 72.0f, entry.label, enabled);
+        if (i == 0 && (clicked || app->input.key == 27)) {
+            app->input.key = 0;
+            play->menu_open = 0;
+        } else if (i == 1 && clicked) {
+            play->menu_open = 0;
+            save_game(app);
+        } else if (clicked && entry.screen >= 0) {
+            play->menu_open = 0;
+            app->back_screen = screen_play;
+            app->screen = entry.screen;
+        } else if (i == 7 && clicked) {
+            app->quit = 1;
+        }
+    }
+}

@@ -1,10 +1,62 @@
 #include "play/turn.h"
 
 #include "app/app.h"
+#include "app/sound.h"
+#include "board/looks.h"
+#include "draw/shapes.h"
+#include "draw/widgets.h"
 #include "play/anim.h"
+#include "play/panels.h"
 #include "play/setup.h"
 #include "play/worker.h"
 #include "store/autosave.h"
+#include "store/settings.h"
+
+namespace {
+
+constexpr Colour kAccent = rgba(246, 190, 80);
+constexpr int32_t kKeySpace = 32;
+constexpr int32_t kKeyEnter = 13;
+constexpr int32_t kKeyEscape = 27;
+
+int own_piece_at(const Position& position, Point p) {
+    if (p < 0) return 0;
+    const uint8_t want = position.side_to_move == kHunter ? hunter_piece : flock_piece;
+    return position.points[p] == want;
+}
+
+// Who keeps the selection when it is dropped: the piece in mid-jump of a person, else nobody.
+int32_t resting_selection(const App* app) {
+    return person_to_move(app) ? app->position.jumping_piece : -1;
+}
+
+int both_computers(const App* app) {
+    return app->play.players[0].computer && app->play.players[1].computer;
+}
+
+// Moves the selected piece to target when the move is legal; otherwise only the drag ends.
+void move_selected(App* app, Point target) {
+    PlayState* play = &app->play;
+    const Move move = make_move(play->selected, target);
+    if (!is_legal_move(app->position, move)) {
+        play->dragging = 0;
+        return;
+    }
+    const int dragged = play->dragging;
+    if (play_move(app->position, move)) after_move(app, dragged);
+}
+
+void release_on_selected(App* app) {
+    PlayState* play = &app->play;
+    if (play->dragging) {
+        play->dragging = 0; // picked up and put back: it stays selected
+        return;
+    }
+    play->selected = resting_selection(app);
+    play->dragging = 0;
+}
+
+} // namespace
 
 BoardPlacement play_board_placement(int32_t variant) {
     return BoardPlacement{440.0f, 20.0f, 1040.0f, variant};
@@ -21,13 +73,182 @@ int play_and_follow(App* app, Move move) {
     return 1;
 }
 
-void after_move(App*, int) {}
-void play_screen(App*) {}
-void handle_board_pointer(App*) {}
-int can_end_turn(const App*) {
+void after_move(App* app, int dragged) {
+    PlayState* play = &app->play;
+    play->anim_start = 0;
+    play->capture_start = 0;
+    // A dropped piece is already where it goes: its animation starts as if it had travelled.
+    uint64_t start = app->now;
+    if (dragged) start = app->now > kMoveAnimMs ? app->now - kMoveAnimMs : 1;
+    start_move_animation(app, start);
+    play->turn_start = app->now;
+    play->win_sound_done = 0;
+    play->view_board = 0;
+    play->dragging = 0;
+    if (app->position.winner != -1) {
+        play->selected = -1;
+        play->result_at = app->now + kResultDelayMs;
+    } else {
+        play->selected = resting_selection(app);
+    }
+    if (play->lesson_mode) return;
+    if (app->position.winner == -1) announce_warnings(app);
+    autosave(app);
+}
+
+void handle_board_pointer(App* app) {
+    PlayState* play = &app->play;
+    const FrameInput& in = app->input;
+    const Position& position = app->position;
+    const Point h = play->hover;
+
+    if (in.right_click) {
+        play->selected = resting_selection(app);
+        play->dragging = 0;
+    }
+    const Point s = play->selected;
+    if (in.pressed) {
+        if (h == -1) {
+            if (in.released && s != -1) play->dragging = 0;
+            return;
+        }
+        if (own_piece_at(position, h) && !(h != s && position.jumping_piece != -1)) {
+            if (h == s) {
+                if (in.released) release_on_selected(app);
+                return;
+            }
+            play->selected = h;
+            play->dragging = in.released ? 0 : 1;
+            return;
+        }
+        // A target (during a jump sequence another own piece counts as one, never legal).
+        if (!in.released || s == -1) return;
+        if (h == s) {
+            release_on_selected(app);
+        } else {
+            move_selected(app, h);
+        }
+        return;
+    }
+    if (!in.released || s == -1) return;
+    if (h == s) {
+        release_on_selected(app);
+    } else if (h == -1) {
+        play->dragging = 0;
+    } else {
+        move_selected(app, h);
+    }
+}
+
+int can_end_turn(const App* app) {
+    const Position& position = app->position;
+    if (!person_to_move(app) || position.jumping_piece == -1) return 0;
+    return is_legal_move(position, make_move(position.jumping_piece, position.jumping_piece));
+}
+
+int undo_enabled(const App* app) {
+    const Position& position = app->position;
+    if (!app->play.game_active || position.move_count == 0) return 0;
+    if (both_computers(app)) return app->play.paused || position.winner != -1;
+    for (int32_t i = 0; i < position.move_count; i++) {
+        if (!app->play.players[position.move_sides[i]].computer) return 1;
+    }
     return 0;
 }
-int undo_enabled(const App*) {
-    return 0;
+
+void undo_turn(App* app) {
+    stop_worker(app);
+    Position& position = app->position;
+    PlayState* play = &app->play;
+    int32_t n = 1;
+    if (!both_computers(app)) {
+        // The computer's replies go back together with the person's move before them.
+        while (n < position.move_count &&
+               play->players[position.move_sides[position.move_count - n]].computer) {
+            n++;
+        }
+    }
+    undo_moves(position, n);
+    play->selected = resting_selection(app);
+    play->dragging = 0;
+    play->capture_start = 0;
+    play->anim_start = 0;
+    play->view_board = 0;
+    play->turn_start = app->now;
+    play_sound(sound_undo);
+    if (!play->lesson_mode) autosave(app);
 }
-void undo_turn(App*) {}
+
+void play_screen(App* app) {
+    PlayState* play = &app->play;
+    Position& position = app->position;
+    FrameInput* in = &app->input;
+    const BoardPlacement placement = play_board_placement(position.variant);
+    draw_table_background(app);
+
+    int input_on = 0;
+    int overlay = 0;
+    int result_shows = 0;
+    if (position.winner != -1) {
+        const int due = app->now >= play->result_at;
+        result_shows = due && !play->view_board && !play->menu_open;
+        overlay = play->menu_open || result_shows;
+    } else {
+        overlay = play->menu_open;
+        input_on = !play->menu_open && person_to_move(app) && !move_animating(app);
+    }
+    const int save_enabled = !overlay;
+
+    play->hover = input_on ? board_point_at(placement, in->mouse_x, in->mouse_y) : -1;
+    draw_side_panel(app, kFlock);
+    draw_side_panel(app, kHunter);
+    draw_board_view(app, placement);
+    if (input_on) handle_board_pointer(app);
+    draw_header(app);
+
+    const int ctrl = (SDL_GetModState() & SDL_KMOD_CTRL) != 0;
+    if (g_settings.undo) {
+        const int enabled = !overlay && undo_enabled(app);
+        const int clicked = ui_button(app, 30.0f, 990.0f, 182.0f, 64.0f, "Undo", enabled);
+        if (clicked || (enabled && ctrl && in->key == 'z')) undo_turn(app);
+    }
+    if (input_on && can_end_turn(app)) {
+        fill_round_rect(app->renderer, 223.0f, 985.0f, 192.0f, 74.0f, 15.0f, kAccent);
+        const int clicked = ui_button(app, 228.0f, 990.0f, 182.0f, 64.0f, "End turn", 1);
+        if (clicked || in->key == kKeySpace || in->key == kKeyEnter) {
+            in->key = 0;
+            const Point j = position.jumping_piece;
+            if (play_move(position, make_move(j, j))) after_move(app, 0);
+        }
+    }
+    if (position.winner != -1 && app->now >= play->result_at && play->view_board) {
+        if (ui_button(app, 1510.0f, 910.0f, 380.0f, 64.0f, "Result", !play->menu_open)) {
+            play->view_board = 0;
+        }
+    } else if (both_computers(app) && position.winner == -1) {
+        const int clicked = ui_button(app, 1510.0f, 910.0f, 380.0f, 64.0f,
+                                      play->paused ? "Resume" : "Pause", !play->menu_open);
+        if (clicked || (in->key == kKeySpace && !play->menu_open)) {
+            if (!clicked) in->key = 0;
+            play->paused = !play->paused;
+            play->turn_start = app->now;
+        }
+    }
+    if (ui_button(app, 1510.0f, 990.0f, 182.0f, 64.0f, "Save", save_enabled) ||
+        (ctrl && in->key == 's')) {
+        save_game(app);
+    }
+    if (ui_button(app, 1708.0f, 990.0f, 182.0f, 64.0f, "Menu", !play->menu_open)) {
+        play->menu_open = 1;
+    } else if (!play->menu_open && in->key == kKeyEscape) {
+        in->key = 0;
+        play->menu_open = 1;
+    }
+    update_move_sounds(app);
+    if (play->menu_open) {
+        in_game_menu(app);
+    } else if (result_shows) {
+        result_panel(app);
+    }
+    if (app->screen == screen_play) computer_turn(app);
+}
