@@ -7,6 +7,7 @@
 #include "app/options.h"
 #include "app/shot.h"
 #include "app/sound.h"
+#include "app/start.h"
 #include "board/looks.h"
 #include "draw/png.h"
 #include "draw/text.h"
@@ -124,6 +125,29 @@ static void command_line_game(App* app, const Options* options) {
     if (app->position.move_count != 0 && options->anim >= 0) start_move_animation(app, 1);
 }
 
+void apply_command_line(App* app, const Options* options) {
+    setup_defaults(&app->setup);
+    app->play.hover = -1;
+    app->play.selected = -1;
+    if (options->variant) {
+        const int32_t variant = variant_by_id(options->variant);
+        if (variant >= 0) app->setup.variant = variant;
+    }
+    // A zero-filled Position would read as a fox win; the board shows the setup's variant at
+    // its start until a game begins.
+    new_game(app->position, app->setup.variant);
+    command_line_game(app, options);
+
+    if (options->screen) {
+        const int32_t screen = screen_by_name(options->screen);
+        if (screen >= 0) {
+            app->screen = screen;
+            app->play.menu_open = std::strcmp(options->screen, "menu") == 0;
+        }
+    }
+    // "--lesson" starts the tutorial here once it exists.
+}
+
 static void main_loop(App* app) {
     const char* first_frame_file = SDL_getenv("QM_BENCH_FIRST_FRAME");
     while (!app->quit) {
@@ -193,28 +217,8 @@ int app_main(int argc, char** argv) {
     load_settings(app);
     if (!shot) sound_init(app->asset_root);
     apply_display_settings(app);
-    setup_defaults(&app->setup);
-
     app->now = SDL_GetTicks();
-    app->play.hover = -1;
-    app->play.selected = -1;
-    if (options.variant) {
-        const int32_t variant = variant_by_id(options.variant);
-        if (variant >= 0) app->setup.variant = variant;
-    }
-    // A zero-filled Position would read as a fox win; the board shows the setup's variant at
-    // its start until a game begins.
-    new_game(app->position, app->setup.variant);
-    command_line_game(app, &options);
-
-    if (options.screen) {
-        const int32_t screen = screen_by_name(options.screen);
-        if (screen >= 0) {
-            app->screen = screen;
-            app->play.menu_open = std::strcmp(options.screen, "menu") == 0;
-        }
-    }
-    // "--lesson" starts the tutorial here once it exists.
+    apply_command_line(app, &options);
 
     int status = 0;
     if (shot)

@@ -46,8 +46,9 @@ const char* computer_status(const App* app) {
     return "Moving...";
 }
 
-// The status line of a side on turn, with its colour; nullptr when nothing is shown.
-const char* status_line(const App* app, int32_t side, Colour* colour) {
+} // namespace
+
+const char* side_status(const App* app, int32_t side, Colour* colour) {
     const Position& position = app->position;
     const Variant& variant = variant_table[position.variant];
     *colour = kMainText;
@@ -68,6 +69,16 @@ const char* status_line(const App* app, int32_t side, Colour* colour) {
     }
     return variant.fortress_win ? "Move an officer" : "Move the fox";
 }
+
+int32_t tray_pieces_shown(const App* app) {
+    const Position& position = app->position;
+    int32_t taken = variant_table[position.variant].flock_count - position.flock_count;
+    const PlayState& play = app->play;
+    if (play.capture_start && app->now < play.capture_start + kCaptureAnimMs) taken--;
+    return taken;
+}
+
+namespace {
 
 void draw_goal(App* app, int32_t side, float x) {
     SDL_Renderer* r = app->renderer;
@@ -90,10 +101,8 @@ void draw_goal(App* app, int32_t side, float x) {
     draw_text(r, x + 24.0f, 232.0f, 1.8f, kMainText, "To win:");
     draw_text(r, x + 24.0f, 260.0f, 1.8f, kDimText, "Jump over and take %d %s", n,
               flock_word(variant));
-    int32_t taken = variant.flock_count - position.flock_count;
+    const int32_t taken = tray_pieces_shown(app);
     const PlayState& play = app->play;
-    // The piece in flight shows in its slot only once it lands.
-    if (play.capture_start && app->now < play.capture_start + kCaptureAnimMs) taken--;
     const int32_t kind = piece_kind_for(position.variant, kFlock);
     for (int32_t i = 0; i < n; i++) {
         float sx = 0.0f;
@@ -133,7 +142,7 @@ void draw_side_panel(App* app, int32_t side) {
         draw_text(r, x + 130.0f, 100.0f, 1.9f, kDimText, "%s%s", "Human", "");
     }
     Colour colour = kMainText;
-    const char* status = status_line(app, side, &colour);
+    const char* status = side_status(app, side, &colour);
     if (status) draw_text(r, x + 24.0f, 170.0f, 2.4f, colour, "%s", status);
     fill_rect(r, x + 24.0f, 212.0f, 332.0f, 2.0f, (kBorder & 0x00ffffffu) | (120u << 24));
     draw_goal(app, side, x);
@@ -169,12 +178,39 @@ void announce_warnings(App* app) {
     }
 }
 
+void result_reason(const Position& position, char* out, size_t out_size) {
+    const int asalto = position.variant == 2;
+    const char* flock = asalto ? "soldiers" : "geese";
+    const char* holder = asalto ? "The officers have" : "The fox has";
+    switch (position.end_reason) {
+    case hunter_trapped:
+        std::snprintf(out, out_size, "%s",
+                      asalto ? "The officers are trapped" : "The fox is trapped");
+        break;
+    case fortress_filled:
+        std::snprintf(out, out_size, "The soldiers have taken the fortress");
+        break;
+    case too_few:
+        std::snprintf(out, out_size, "Only %d %s are left, too few to win", position.flock_count,
+                      flock);
+        break;
+    case flock_stuck:
+        std::snprintf(out, out_size, "The %s cannot move", flock);
+        break;
+    case repetition:
+        std::snprintf(out, out_size, "%s held out: the same position came up three times", holder);
+        break;
+    default:
+        std::snprintf(out, out_size, "%s held out: 50 turns each without a capture", holder);
+        break;
+    }
+}
+
 void result_panel(App* app) {
     SDL_Renderer* r = app->renderer;
     const Position& position = app->position;
     PlayState* play = &app->play;
     const int32_t winner = position.winner;
-    const int asalto = position.variant == 2;
     draw_panel(r, 480.0f, 375.0f, 960.0f, 330.0f, kDarkFill, kAccent);
     draw_piece(r, piece_kind_for(position.variant, winner), play->players[winner].look, 576.0f,
                527.0f, 124.0f, 0.0f, 255);
@@ -183,32 +219,7 @@ void result_panel(App* app) {
     draw_text(r, 676.0f, 425.0f, 4.2f, kAccent, "%s", fit_text(title, 4.2f, 740.0f));
 
     char reason[160];
-    const char* flock = asalto ? "soldiers" : "geese";
-    const char* holder = asalto ? "The officers have" : "The fox has";
-    switch (position.end_reason) {
-    case hunter_trapped:
-        std::snprintf(reason, sizeof reason, "%s",
-                      asalto ? "The officers are trapped" : "The fox is trapped");
-        break;
-    case fortress_filled:
-        std::snprintf(reason, sizeof reason, "The soldiers have taken the fortress");
-        break;
-    case too_few:
-        std::snprintf(reason, sizeof reason, "Only %d %s are left, too few to win",
-                      position.flock_count, flock);
-        break;
-    case flock_stuck:
-        std::snprintf(reason, sizeof reason, "The %s cannot move", flock);
-        break;
-    case repetition:
-        std::snprintf(reason, sizeof reason, "%s held out: the same position came up three times",
-                      holder);
-        break;
-    default:
-        std::snprintf(reason, sizeof reason, "%s held out: 50 turns each without a capture",
-                      holder);
-        break;
-    }
+    result_reason(position, reason, sizeof reason);
     draw_text(r, 676.0f, 487.0f, 2.2f, kMainText, "%s", fit_text(reason, 2.2f, 740.0f));
 
     const int rematch = ui_button(app, 507.0f, 601.0f, 170.0f, 64.0f, "Rematch", 1);
@@ -245,9 +256,14 @@ void in_game_menu(App* app) {
         int32_t screen; // -1: no screen change
     };
     static const Entry kEntries[] = {
-        {"Resume", -1},        {"Save game", -1},        {"Load game", screen_saves},
-        {"New game", screen_setup}, {"Settings", screen_settings}, {"How to play", screen_rules},
-        {"Main menu", screen_title}, {"Quit", -1},
+        {"Resume", -1},
+        {"Save game", -1},
+        {"Load game", screen_saves},
+        {"New game", screen_setup},
+        {"Settings", screen_settings},
+        {"How to play", screen_rules},
+        {"Main menu", screen_title},
+        {"Quit", -1},
     };
     for (int i = 0; i < 8; i++) {
         const Entry& entry = kEntries[i];

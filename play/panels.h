@@ -2,11 +2,21 @@
 // warnings, the result panel and the in-game menu.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+
+#include "draw/shapes.h"
+#include "rules/position.h"
 
 struct App;
 
 void draw_side_panel(App* app, int32_t side);
+// The status line of a side panel and its colour; nullptr when the line is empty.
+const char* side_status(const App* app, int32_t side, Colour* colour);
+// How many taken pieces the tray shows: the one still in flight lands later.
+int32_t tray_pieces_shown(const App* app);
+// Why the game ended, as the result panel says it.
+void result_reason(const Position& position, char* out, size_t out_size);
 void tray_slot_position(int32_t slot, float* x, float* y);
 void draw_header(App* app);
 void announce_warnings(App* app);

@@ -41,7 +41,8 @@ void computer_turn(App* app) {
         play->worker_ply = position.move_count;
         play->worker_level = play->players[position.side_to_move].level;
         play->worker_seed =
-            SDL_GetPerformanceCounter() ^ (static_cast<uint64_t>(static_cast<int64_t>(position.move_count)) << 40);
+            SDL_GetPerformanceCounter() ^
+            (static_cast<uint64_t>(static_cast<int64_t>(position.move_count)) << 40);
         play->worker_cancel.value.store(0, std::memory_order_relaxed);
         play->worker_done.value.store(0);
         play->worker = SDL_CreateThread(worker_main, "fox-ai", app);

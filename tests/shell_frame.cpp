@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -249,13 +250,15 @@ class ShellFrame : public ::testing::Test {
     void SetUp() override {
         g_app = App{};
         g_app.renderer = canvas.renderer;
+        std::copy(std::begin(screen_functions), std::end(screen_functions), kept_screens);
         seen_frames.clear();
     }
     void TearDown() override {
-        for (ScreenFunction& f : screen_functions) f = nullptr;
+        std::copy(std::begin(kept_screens), std::end(kept_screens), screen_functions);
         g_app = App{};
     }
     SurfaceCanvas canvas;
+    ScreenFunction kept_screens[kScreenCount];
 };
 
 TEST_F(ShellFrame, ToastPixelsFadeAndVanish) {
@@ -296,10 +299,13 @@ TEST_F(ShellFrame, ScreenIsDrawnFirstThenTheToast) {
     run_frame();
     // The box at alpha 240 over white: 26·240/255 + 255·15/255.
     EXPECT_NEAR(canvas.pixel(960 - 48 - 30 + 8, 505).r, 39, 2);
-    // Another screen value draws nothing; nor does a value out of the table.
+    // An empty entry draws nothing; nor does a value out of the table.
+    const ScreenFunction kept = screen_functions[screen_play];
+    screen_functions[screen_play] = nullptr;
     g_app.screen = screen_play;
     g_app.toast_start = 0;
     run_frame();
+    screen_functions[screen_play] = kept;
     EXPECT_EQ(canvas.pixel(10, 10).r, 0);
     g_app.screen = 42;
     run_frame();

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -21,15 +22,17 @@ class ShellShot : public ::testing::Test {
     void SetUp() override {
         g_app = App{};
         g_app.renderer = canvas.renderer;
+        std::copy(std::begin(screen_functions), std::end(screen_functions), kept_screens);
         for (ScreenFunction& f : screen_functions) f = probe_screen;
         frames.clear();
     }
     void TearDown() override {
-        for (ScreenFunction& f : screen_functions) f = nullptr;
+        std::copy(std::begin(kept_screens), std::end(kept_screens), screen_functions);
         g_app = App{};
         SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
     }
     SurfaceCanvas canvas;
+    ScreenFunction kept_screens[kScreenCount];
 };
 
 std::string joined(const std::vector<std::string>& lines) {

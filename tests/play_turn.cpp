@@ -1,0 +1,215 @@
+// A person's clicks and drags on the board, End turn, Undo and the play screen's keys.
+#include "play/anim.h"
+#include "play/turn.h"
+#include "tests/play_support.h"
+
+namespace {
+
+class PlayTurn : public PlayTest {
+  protected:
+    // One frame with the button pressed and/or released at a screen position.
+    void pointer(float x, float y, int press, int release) {
+        FrameInput* in = &g_app.input;
+        in->mouse_x = x;
+        in->mouse_y = y;
+        in->pressed = press;
+        in->released = release;
+        in->held = press && !release;
+        frame();
+        in->pressed = 0;
+        in->released = 0;
+        g_app.now += 2000;
+    }
+    void key(int32_t code) {
+        g_app.input.key = code;
+        frame();
+        g_app.input.key = 0;
+        g_app.now += 2000;
+    }
+};
+
+// Clicks by point name on a game between two people; the flock moves first.
+TEST_F(PlayTurn, SelectMoveAndDragByClicks) {
+    struct Case {
+        int variant;
+        const char* moves;
+        const char* clicks;
+        int32_t move_count; // after the clicks
+        const char* selected;
+        const char* last_move; // nullptr: no move played by the clicks
+        int dragged; // the move's animation started 420 ms early; -1: clicks came after it
+    };
+    const Case cases[] = {
+        // Pick up and put back keeps the piece; a second click drops it.
+        {0, "", "c3", 0, "c3", nullptr, 0},
+        {0, "", "c3 c3", 0, nullptr, nullptr, 0},
+        // Click, then click a target: the move slides; press, drag, release: no slide.
+        {0, "", "c3 c4", 1, nullptr, "c3-c4", 0},
+        {0, "", "c3>c4", 1, nullptr, "c3-c4", 1},
+        // A piece already selected and then dragged still slides: only the picking press drags.
+        {0, "", "c3 c3>c4", 1, nullptr, "c3-c4", 0},
+        // Another own piece takes over the selection.
+        {0, "", "c3 e3", 0, "e3", nullptr, 0},
+        // Illegal targets leave the selection: the fox's point, a point out of reach.
+        {0, "", "c3 d4", 0, "c3", nullptr, 0},
+        {0, "", "c3>e4", 0, "c3", nullptr, 0},
+        {0, "", "d4", 0, nullptr, nullptr, 0}, // the other side's piece
+        {0, "", "a4", 0, nullptr, nullptr, 0}, // an empty point
+        // Mid-chain the jumping piece stays selected; another own piece is no way out.
+        {0, "c3-c4 d4-d5 c4-d4", "d5 d3", 4, "d3", "d5-d3", 0},
+        {0, "c3-c4 d4-d5 c4-d4", "d5 d3 d3", 4, "d3", "d5-d3", -1},
+        {2, "a4-a5 e6-e7 c4-c5", "c6 c4", 4, "c4", "c6-c4", 0},
+        {2, "a4-a5 e6-e7 c4-c5", "c6 c4 e7", 4, "c4", "c6-c4", -1},
+    };
+    for (const Case& c : cases) {
+        start(c.variant, "hh", c.moves);
+        const uint64_t before = g_app.now;
+        clicks(c.clicks);
+        const PlayState& play = g_app.play;
+        EXPECT_EQ(position().move_count, c.move_count) << c.clicks;
+        EXPECT_EQ(play.selected, c.selected ? point_of(c.selected) : -1) << c.clicks;
+        EXPECT_EQ(play.dragging, 0) << c.clicks;
+        if (c.last_move && position().move_count > 0) {
+            char name[6];
+            move_name(last_move(), name);
+            EXPECT_STREQ(name, c.last_move) << c.clicks;
+            if (c.dragged < 0) continue;
+            // The move was made on the last scripted release, 2000 ms before the clock now.
+            const uint64_t made = g_app.now - 2000;
+            EXPECT_GT(made, before);
+            EXPECT_EQ(play.anim_start, c.dragged ? made - kMoveAnimMs : made) << c.clicks;
+        }
+    }
+}
+
+TEST_F(PlayTurn, PointerOffTheBoardAndRightClick) {
+    start(0, "hh");
+    float x = 0.0f;
+    float y = 0.0f;
+    board_point_position(play_board_placement(0), point_of("c3"), &x, &y);
+    // Pressed on c3, released far off the board: the drag ends, the goose stays selected.
+    pointer(x, y, 1, 0);
+    EXPECT_EQ(g_app.play.dragging, 1);
+    pointer(100.0f, 100.0f, 0, 1);
+    EXPECT_EQ(g_app.play.selected, point_of("c3"));
+    EXPECT_EQ(g_app.play.dragging, 0);
+    EXPECT_EQ(position().move_count, 0);
+    // Pressed and released in one frame on the piece: selected and put back at once.
+    pointer(x, y, 1, 1);
+    EXPECT_EQ(g_app.play.selected, -1);
+    pointer(x, y, 1, 1);
+    EXPECT_EQ(g_app.play.selected, point_of("c3"));
+    // A right click drops it, but never the piece in the middle of a jump.
+    g_app.input.right_click = 1;
+    frame();
+    g_app.input.right_click = 0;
+    EXPECT_EQ(g_app.play.selected, -1);
+    start(0, "hh", "c3-c4 d4-d5 c4-d4");
+    clicks("d5 d3");
+    g_app.input.right_click = 1;
+    frame();
+    g_app.input.right_click = 0;
+    EXPECT_EQ(g_app.play.selected, point_of("d3"));
+}
+
+TEST_F(PlayTurn, EndTurnIsOfferedOnlyWhereTheStopMoveIsLegal) {
+    start(0, "hh", "c3-c4 d4-d5 c4-d4");
+    clicks("d5 d3");
+    EXPECT_TRUE(can_end_turn(&g_app));
+    key(' ');
+    EXPECT_EQ(position().side_to_move, kFlock);
+    EXPECT_EQ(move_from(last_move()), move_to(last_move()));
+    EXPECT_EQ(g_app.play.anim_start, 0u); // the stop move does not animate
+
+    start(0, "hh", "c3-c4 d4-d5 c4-d4");
+    clicks("d5 d3");
+    key(13);
+    EXPECT_EQ(position().side_to_move, kFlock);
+
+    // An officer who can jump on must: no End turn, and Space changes nothing.
+    start(2, "hh", "a4-a5 e6-e7 c4-c5");
+    clicks("c6 c4");
+    EXPECT_FALSE(can_end_turn(&g_app));
+    const int32_t count = position().move_count;
+    key(' ');
+    EXPECT_EQ(position().move_count, count);
+}
+
+TEST_F(PlayTurn, UndoTakesBackThePersonsTurnWithTheComputersReplies) {
+    struct Case {
+        const char* players;
+        const char* moves;
+        int paused;
+        int enabled;
+        int32_t count_after;
+    };
+    const Case cases[] = {
+        // Person fox against computer geese: the geese's reply goes back with the fox's move.
+        {"hc", "c3-c4 d4-d5 c4-d4", 0, 1, 1},
+        // Person geese against the computer's fox whose reply was a double jump: three moves.
+        {"ch", "c3-c4 d4-d5 c4-d4 d5-d3 d3-f3", 0, 1, 2},
+        // The computer has not answered yet: only the person's move.
+        {"ch", "c3-c4", 0, 1, 0},
+        // Only the computer has moved: nothing of the person's to take back.
+        {"hc", "c3-c4", 0, 0, 1},
+        // Two people: one move at a time; two computers: only when paused, one move.
+        {"hh", "c3-c4 d4-d5", 0, 1, 1},
+        {"cc", "c3-c4 d4-d5", 0, 0, 2},
+        {"cc", "c3-c4 d4-d5", 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        start(0, c.players, c.moves);
+        g_app.play.paused = c.paused;
+        EXPECT_EQ(undo_enabled(&g_app), c.enabled) << c.players << " " << c.moves;
+        g_app.input.key = 'z';
+        SDL_SetModState(SDL_KMOD_LCTRL);
+        frame();
+        SDL_SetModState(SDL_KMOD_NONE);
+        g_app.input.key = 0;
+        EXPECT_EQ(position().move_count, c.count_after) << c.players << " " << c.moves;
+        if (c.enabled) {
+            EXPECT_EQ(recorded_sounds().front(), 5); // "undo"
+        }
+        stop_worker(&g_app);
+    }
+}
+
+TEST_F(PlayTurn, UndoStepsBackOneJumpAtATimeAndFollowsTheSetting) {
+    start(0, "hh", "c3-c4 d4-d5 c4-d4 d5-d3 d3-f3");
+    const int32_t count = position().move_count;
+    g_app.play.view_board = 1;
+    undo_turn(&g_app);
+    EXPECT_EQ(position().move_count, count - 1);
+    EXPECT_EQ(g_app.play.view_board, 0);
+    EXPECT_EQ(g_app.play.selected, point_of("d3")); // the fox is mid-jump again
+    // Without the undo setting there is no button and Ctrl+Z does nothing.
+    g_settings.undo = 0;
+    g_app.input.key = 'z';
+    SDL_SetModState(SDL_KMOD_LCTRL);
+    frame();
+    SDL_SetModState(SDL_KMOD_NONE);
+    EXPECT_EQ(position().move_count, count - 1);
+}
+
+TEST_F(PlayTurn, EscapeOpensTheMenuAndTheNextEscapeClosesIt) {
+    start(0, "hh");
+    key(27);
+    EXPECT_EQ(g_app.play.menu_open, 1);
+    key(27);
+    EXPECT_EQ(g_app.play.menu_open, 0);
+    // With the menu open the board takes no clicks.
+    key(27);
+    clicks("c3 c4");
+    EXPECT_EQ(position().move_count, 0);
+}
+
+TEST_F(PlayTurn, SpacePausesTwoComputers) {
+    g_settings.ai_delay = 6;
+    start(0, "cc");
+    key(' ');
+    EXPECT_EQ(g_app.play.paused, 1);
+    key(' ');
+    EXPECT_EQ(g_app.play.paused, 0);
+}
+
+} // namespace
