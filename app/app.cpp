@@ -8,19 +8,21 @@
 #include "draw/shapes.h"
 #include "draw/text.h"
 #include "play/turn.h"
+#include "screens/rules_screen.h"
+#include "screens/settings_screen.h"
 #include "store/settings.h"
 
 App g_app;
 
 // Each screen's module fills in its entry when it lands; until then that screen draws nothing.
 ScreenFunction screen_functions[kScreenCount] = {
-    nullptr, // title_screen
-    nullptr, // setup_screen
-    play_screen,
-    nullptr, // saves_screen
-    nullptr, // settings_screen
-    nullptr, // rules_screen
-    nullptr, // tutorial_screen
+    nullptr,         // title_screen
+    nullptr,         // setup_screen
+    play_screen,     // play
+    nullptr,         // saves_screen
+    settings_screen, // settings
+    rules_screen,    // rules
+    nullptr,         // tutorial_screen
 };
 
 void reset_frame_input(FrameInput* input) {
