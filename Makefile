@@ -32,14 +32,17 @@ asan:
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 900 -L 'shell'
 
+# The worker thread's tests run under the thread sanitizer; the whole-game tests repeat the same
+# protocol hundreds of times and only add minutes there.
 tsan:
 	@$(call CONFIGURE,build-tsan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TSAN=ON)
-	@cmake --build build-tsan -j $(JOBS) --target test_ai
-	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L test_ai --timeout 900
+	@cmake --build build-tsan -j $(JOBS) --target test_ai test_play
+	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L 'test_ai|test_play' -E 'PlayGames' --timeout 900
 
 bench: build
 	@if [ -x build/bench/quillmarsh-bench ]; then ./build/bench/quillmarsh-bench; fi
 	@if [ -x build/bench/quillmarsh-bench-shell ]; then ./build/bench/quillmarsh-bench-shell; fi
+	@if [ -x build/bench/quillmarsh-bench-play ]; then ./build/bench/quillmarsh-bench-play; fi
 	@./build/tools/quillmarsh-engine perft meadow 6
 	@./build/tools/quillmarsh-engine perft winter 5
 	@./build/tools/quillmarsh-engine perft asalto 5

@@ -15,6 +15,7 @@ struct TextState {
     TTF_Font* fonts[2][SLOTS];
     TextCacheEntry cache[CACHE_SIZE];
     uint64_t use_counter;
+    uint64_t misses; // texts rasterised: a steady frame adds none
     SDL_Renderer* text_renderer;
     char short_text[4][256];
     uint32_t short_counter;
@@ -81,6 +82,7 @@ void draw_plain(SDL_Renderer* renderer, float x, float y, float scale, Colour co
     if (entry) {
         entry->last_used = ++state.use_counter;
     } else {
+        state.misses++;
         TTF_Font* font = get_font(display, px);
         if (!font) {
             draw_debug_text(renderer, x, y, scale, colour, text);
@@ -255,4 +257,8 @@ int text_cache_find(const char* text, int display, int pixel_size) {
 
 uint64_t text_use_counter() {
     return state.use_counter;
+}
+
+uint64_t text_cache_misses() {
+    return state.misses;
 }

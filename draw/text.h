@@ -44,3 +44,5 @@ int text_truetype_on();
 const TextCacheEntry* text_cache_entry(int index);
 int text_cache_find(const char* text, int display, int pixel_size);
 uint64_t text_use_counter();
+// Texts rasterised since text_init: cache misses, for the frame benchmarks.
+uint64_t text_cache_misses();
