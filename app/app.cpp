@@ -10,14 +10,16 @@
 #include "play/turn.h"
 #include "screens/rules_screen.h"
 #include "screens/settings_screen.h"
+#include "screens/setup_screen.h"
+#include "screens/title_screen.h"
 #include "store/settings.h"
 
 App g_app;
 
 // Each screen's module fills in its entry when it lands; until then that screen draws nothing.
 ScreenFunction screen_functions[kScreenCount] = {
-    nullptr,         // title_screen
-    nullptr,         // setup_screen
+    title_screen,    // title
+    setup_screen,    // setup
     play_screen,     // play
     nullptr,         // saves_screen
     settings_screen, // settings

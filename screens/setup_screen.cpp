@@ -1,0 +1,217 @@
+#include "screens/setup_screen.h"
+
+#include <cstring>
+
+#include "ai/choose.h"
+#include "app/app.h"
+#include "app/sound.h"
+#include "board/looks.h"
+#include "board/view.h"
+#include "draw/shapes.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "play/setup.h"
+
+namespace {
+
+constexpr Colour kText = rgba(246, 240, 222);
+constexpr Colour kDim = rgba(190, 186, 160);
+constexpr Colour kAccent = rgba(246, 190, 80);
+constexpr Colour kPanelFill = rgba(30, 32, 22, 232);
+constexpr Colour kBorder = rgba(128, 124, 84);
+constexpr Colour kFieldHover = rgba(118, 132, 70);
+constexpr Colour kFieldInside = rgba(16, 17, 11);
+constexpr Colour kCardFill = rgba(42, 44, 31, 250);
+constexpr Colour kCardChosen = rgba(84, 94, 52);
+constexpr int32_t kTab = 9;
+constexpr int32_t kReturn = 13;
+constexpr int32_t kEscape = 27;
+
+const char* const kPlaysAs[] = {"Human", "Computer"};
+
+const char* const kDescriptions[3][3] = {
+    {"One fox against 8 geese, straight lines only.", "The geese move forward or sideways,",
+     "never back. The simplest game."},
+    {"One fox against 15 geese. Only the fox may", "use the slanting lines, but the geese",
+     "may step back as well."},
+    {"Two officers hold a fortress against", "20 soldiers. An officer who can jump", "must jump."},
+};
+
+float field_x(int32_t editing) {
+    return editing == 1 ? 80.0f : 1040.0f;
+}
+
+void end_editing(App* app) {
+    if (app->setup.editing_name) SDL_StopTextInput(app->window);
+    app->setup.editing_name = 0;
+}
+
+// Appends typed text while the name is shorter than the limit, whole characters only, so a
+// name never ends in half a character.
+void append_typed(PlayerSlot* slot, const char* typed) {
+    size_t length = std::strlen(slot->name);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(typed);
+    while (*p) {
+        size_t n = 1;
+        while ((p[n] & 0xC0) == 0x80) n++;
+        if (length + n > static_cast<size_t>(kNameBytes)) break;
+        std::memcpy(slot->name + length, p, n);
+        length += n;
+        slot->name[length] = 0;
+        p += n;
+    }
+}
+
+void remove_last_character(PlayerSlot* slot) {
+    size_t length = std::strlen(slot->name);
+    while (length > 0) {
+        length--;
+        const unsigned char byte = static_cast<unsigned char>(slot->name[length]);
+        slot->name[length] = 0;
+        if ((byte & 0xC0) != 0x80) break; // the lead byte ends the character
+    }
+}
+
+void name_field(App* app, int32_t side, float x) {
+    SDL_Renderer* r = app->renderer;
+    GameSetup* setup = &app->setup;
+    PlayerSlot* slot = &setup->slots[side];
+    FrameInput* in = &app->input;
+    const int32_t mine = side + 1;
+    if (setup->editing_name == mine) {
+        append_typed(slot, in->text);
+        for (int32_t i = 0; i < in->backspaces && slot->name[0]; i++) remove_last_character(slot);
+        if (in->key == kTab || in->key == kReturn || in->key == kEscape ||
+            in->key == SDLK_KP_ENTER) {
+            in->key = 0;
+            end_editing(app);
+        }
+    }
+    const int editing = setup->editing_name == mine;
+    const int over = pointer_in_rect(app, x, 220.0f, 800.0f, 64.0f);
+    const Colour outline = editing ? kAccent : (over ? kFieldHover : kBorder);
+    fill_round_rect(r, x - 2.0f, 218.0f, 804.0f, 68.0f, 12.0f, outline);
+    fill_round_rect(r, x, 220.0f, 800.0f, 64.0f, 10.0f, kFieldInside);
+    if (slot->name[0]) {
+        draw_text(r, x + 20.0f, 240.0f, 2.6f, kText, "%s", slot->name);
+    } else if (!editing) {
+        draw_text(r, x + 20.0f, 240.0f, 2.6f, kDim, "Type a name");
+    }
+    if (editing) {
+        if ((app->now / 500) % 2 == 0) {
+            fill_rect(r, x + 22.0f + measure_text(slot->name, 2.6f), 234.0f, 3.0f, 36.0f, kText);
+        }
+        return;
+    }
+    if (over && in->released) {
+        in->released = 0;
+        if (setup->editing_name) end_editing(app);
+        setup->editing_name = mine;
+        if (is_default_name(slot->name)) slot->name[0] = 0;
+        SDL_StartTextInput(app->window);
+    }
+}
+
+} // namespace
+
+void draw_player_panel(App* app, int32_t side, float x) {
+    SDL_Renderer* r = app->renderer;
+    GameSetup* setup = &app->setup;
+    PlayerSlot* slot = &setup->slots[side];
+    const int32_t kind = piece_kind_for(setup->variant, side);
+    draw_panel(r, x - 30.0f, 130.0f, 860.0f, 730.0f, kPanelFill, kBorder);
+    fill_round_rect(r, x - 30.0f, 130.0f, 860.0f, 10.0f, 4.0f, look_colour(kind, slot->look));
+    draw_text(r, x, 160.0f, 3.4f, kText, "%s", kind_display_name(kind));
+    if (side == kFlock) {
+        draw_text(r, x + 800.0f - measure_text("Moves first", 1.8f), 172.0f, 1.8f, kDim,
+                  "Moves first");
+    }
+    name_field(app, side, x);
+
+    draw_text(r, x, 318.0f, 2.4f, kText, "Plays as");
+    int plays_as = slot->computer ? 1 : 0;
+    if (ui_choice_row(app, x + 190.0f, 304.0f, 610.0f, 56.0f, kPlaysAs, 2, &plays_as, 1)) {
+        slot->computer = plays_as;
+        end_editing(app);
+    }
+    draw_text(r, x, 392.0f, 2.4f, slot->computer ? kText : kDim, "Level");
+    const char* levels[kLevelCount];
+    for (int i = 0; i < kLevelCount; i++) levels[i] = level_table[i].name;
+    int level = slot->level;
+    if (ui_choice_row(app, x + 190.0f, 378.0f, 610.0f, 56.0f, levels, kLevelCount, &level,
+                      slot->computer)) {
+        slot->level = level;
+    }
+
+    for (int i = 0; i < kLookCount; i++) {
+        const float cx = x + 205.0f * static_cast<float>(i);
+        const int chosen = slot->look == i;
+        const int over = pointer_in_rect(app, cx, 480.0f, 185.0f, 350.0f);
+        if (chosen || over) {
+            fill_round_rect(r, cx - 4.0f, 476.0f, 193.0f, 358.0f, 16.0f,
+                            chosen ? kAccent : kBorder);
+        }
+        fill_round_rect(r, cx, 480.0f, 185.0f, 350.0f, 13.0f, chosen ? kCardChosen : kCardFill);
+        draw_piece(r, kind, i, cx + 92.5f, 755.0f, 245.0f, 0.0f, 255);
+        draw_text_centered(r, cx + 92.5f, 794.0f, 1.7f, chosen ? kText : kDim, "%s",
+                           look_name(kind, i));
+        if (over && app->input.released) {
+            app->input.released = 0;
+            slot->look = i;
+            play_sound(sound_place);
+        }
+    }
+}
+
+void setup_screen(App* app) {
+    SDL_Renderer* r = app->renderer;
+    GameSetup* setup = &app->setup;
+    FrameInput* in = &app->input;
+    draw_table_background(app);
+    draw_text_centered(r, 960.0f, 46.0f, 5.5f, kText, "New Game");
+    refresh_default_names(app);
+    // A click outside the field being edited ends the editing and still acts where it landed.
+    if (in->released && setup->editing_name &&
+        !pointer_in_rect(app, field_x(setup->editing_name), 220.0f, 800.0f, 64.0f)) {
+        end_editing(app);
+    }
+    draw_player_panel(app, kHunter, 80.0f);
+    draw_player_panel(app, kFlock, 1040.0f);
+
+    draw_text(r, 80.0f, 900.0f, 2.4f, kText, "Game");
+    for (int i = 0; i < kVariantCount; i++) {
+        const float x = 170.0f + 184.0f * static_cast<float>(i);
+        const int over = pointer_in_rect(app, x, 892.0f, 160.0f, 160.0f);
+        if (setup->variant == i || over) {
+            fill_round_rect(r, x - 6.0f, 886.0f, 172.0f, 172.0f, 10.0f,
+                            setup->variant == i ? kAccent : kBorder);
+        }
+        draw_small_board(app, i, x, 892.0f, 160.0f);
+        if (over && in->released) {
+            in->released = 0;
+            setup->variant = i;
+            play_sound(sound_click);
+        }
+    }
+    const int variant = setup->variant >= 0 && setup->variant < kVariantCount ? setup->variant : 0;
+    draw_text(r, 728.0f, 896.0f, 3.0f, kAccent, "%s", variant_table[variant].name);
+    for (int line = 0; line < 3; line++) {
+        draw_text(r, 728.0f, 946.0f + 28.0f * static_cast<float>(line), 1.7f, kDim, "%s",
+                  kDescriptions[variant][line]);
+    }
+
+    if (ui_button(app, 1180.0f, 900.0f, 660.0f, 64.0f, "Swap sides", 1)) {
+        end_editing(app);
+        swap_sides(setup);
+    }
+    const int back = ui_button(app, 1180.0f, 990.0f, 300.0f, 70.0f, "Back", 1);
+    if (back || (!setup->editing_name && in->key == kEscape)) {
+        in->key = 0;
+        end_editing(app);
+        app->screen = app->play.game_active ? screen_play : screen_title;
+    }
+    if (ui_button(app, 1500.0f, 990.0f, 340.0f, 70.0f, "Start game", 1)) {
+        end_editing(app);
+        start_game(app);
+    }
+}

@@ -1,0 +1,108 @@
+#include "screens/title_screen.h"
+
+#include "app/app.h"
+#include "board/looks.h"
+#include "board/view.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "play/setup.h"
+#include "store/autosave.h"
+
+namespace {
+
+constexpr Colour kAccent = rgba(246, 190, 80);
+constexpr Colour kText = rgba(246, 240, 222);
+constexpr Colour kDim = rgba(190, 186, 160);
+constexpr int32_t kEscape = 27;
+constexpr float kButtonX = 1220.0f;
+constexpr float kButtonW = 480.0f;
+constexpr float kButtonH = 70.0f;
+
+struct TitleState {
+    Position shown; // the start position on the board
+    int32_t shown_variant = -1;
+    int32_t autosave_check = -1; // -1 not read yet, else autosave_resumable's answer
+};
+
+TitleState title;
+
+struct MenuEntry {
+    const char* label;
+    int32_t screen;
+};
+
+const MenuEntry kEntries[] = {
+    {"Load game", screen_saves},
+    {"Settings", screen_settings},
+    {"How to play", screen_rules},
+};
+
+void refresh_autosave_check(App* app) {
+    if (title.autosave_check == -1 || app->input.released) {
+        title.autosave_check = autosave_resumable(app);
+    }
+}
+
+} // namespace
+
+void title_screen(App* app) {
+    SDL_Renderer* r = app->renderer;
+    const GameSetup& setup = app->setup;
+    if (setup.variant != title.shown_variant) {
+        title.shown_variant = setup.variant;
+        new_game(title.shown, setup.variant);
+    }
+    draw_table_background(app);
+    const BoardPlacement placement{70.0f, 80.0f, 920.0f, title.shown.variant};
+    draw_board_with_shadow(app, placement);
+    const float size = board_piece_size(placement);
+    for (Point p = 0; p < kPointCount; p++) {
+        const uint8_t content = title.shown.points[p];
+        if (content == empty_point) continue;
+        const int32_t side = content == hunter_piece ? kHunter : kFlock;
+        float x = 0.0f;
+        float y = 0.0f;
+        board_point_position(placement, p, &x, &y);
+        draw_piece(r, piece_kind_for(title.shown.variant, side), setup.slots[side].look, x, y, size,
+                   0.0f, 255);
+    }
+    draw_text_centered(r, 1460.0f, 110.0f, 10.0f, kAccent, "Quillmarsh");
+    draw_text_centered(r, 1460.0f, 238.0f, 3.0f, kText, "One sly fox, a whole flock of geese");
+    draw_text_centered(r, 1460.0f, 296.0f, 2.0f, kDim,
+                       "With Asalto: two officers hold a fortress against an army");
+
+    float y0 = 376.0f;
+    refresh_autosave_check(app);
+    if (app->play.game_active && app->position.winner == -1) {
+        y0 = 460.0f;
+        if (ui_button(app, kButtonX, 376.0f, kButtonW, kButtonH, "Continue", 1)) {
+            enter_play(app);
+            return;
+        }
+    } else if (title.autosave_check == 1) {
+        y0 = 460.0f;
+        if (ui_button(app, kButtonX, 376.0f, kButtonW, kButtonH, "Continue", 1)) {
+            char path[1100];
+            pref_file_path(app, "autosave.json", path, sizeof path);
+            if (load_save(app, path)) title.autosave_check = -1;
+            return;
+        }
+    }
+    if (ui_button(app, kButtonX, y0, kButtonW, kButtonH, "New game", 1)) app->screen = screen_setup;
+    // The tutorial opens from here once its screen exists.
+    ui_button(app, kButtonX, y0 + 84.0f, kButtonW, kButtonH, "Tutorial",
+              screen_functions[screen_tutorial] != nullptr);
+    for (int i = 0; i < 3; i++) {
+        const MenuEntry& entry = kEntries[i];
+        if (ui_button(app, kButtonX, y0 + 168.0f + 84.0f * static_cast<float>(i), kButtonW,
+                      kButtonH, entry.label, screen_functions[entry.screen] != nullptr)) {
+            app->back_screen = screen_title;
+            app->screen = entry.screen;
+        }
+    }
+    if (ui_button(app, kButtonX, y0 + 420.0f, kButtonW, kButtonH, "Quit", 1) ||
+        app->input.key == kEscape) {
+        app->quit = 1;
+    }
+    draw_text(r, 20.0f, 1046.0f, 1.6f, kDim, "Version %s", "0.1.0");
+}
