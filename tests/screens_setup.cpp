@@ -1,0 +1,171 @@
+// The setup screen: default names that follow who plays, typing a name, ending the edit.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "app/app.h"
+#include "play/setup.h"
+#include "play/worker.h"
+#include "screens/setup_screen.h"
+#include "store/settings.h"
+#include "tests/shell_support.h"
+
+namespace {
+
+void quiet_log(void*, int, SDL_LogPriority, const char*) {}
+
+class SetupScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SDL_SetLogOutputFunction(quiet_log, nullptr);
+        g_app = App{};
+        g_app.renderer = canvas.renderer;
+        window = SDL_CreateWindow("text input", 64, 64, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr);
+        g_app.window = window;
+        setup_defaults(&g_app.setup);
+        g_settings = kDefaultSettings;
+        g_app.screen = screen_setup;
+    }
+    void TearDown() override {
+        SDL_StopTextInput(window);
+        SDL_DestroyWindow(window);
+        g_app = App{};
+        SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
+    }
+    // One frame: the pointer at (x, y), a click there if asked, typed text, backspaces, a key.
+    void frame(float x, float y, int click, const char* text = "", int backspaces = 0,
+               int32_t key = 0) {
+        FrameInput* in = &g_app.input;
+        in->mouse_x = x;
+        in->mouse_y = y;
+        in->released = click;
+        std::snprintf(in->text, sizeof in->text, "%s", text);
+        in->backspaces = backspaces;
+        in->key = key;
+        setup_screen(&g_app);
+        g_app.now += 16;
+    }
+    void click(float x, float y) { frame(x, y, 1); }
+    void idle() { frame(-1.0f, -1.0f, 0); }
+    // "Plays as" for a side: Human (0) or Computer (1).
+    void plays_as(int side, int computer) {
+        const float x = (side == 0 ? 80.0f : 1040.0f) + 190.0f + (computer ? 310.0f : 0.0f);
+        click(x + 100.0f, 330.0f);
+    }
+    const char* name(int side) const { return g_app.setup.slots[side].name; }
+    bool typing() const { return SDL_TextInputActive(window); }
+
+    SurfaceCanvas canvas;
+    SDL_Window* window = nullptr;
+};
+
+TEST_F(SetupScreen, DefaultNamesFollowWhoPlays) {
+    idle();
+    EXPECT_STREQ(name(0), "Player 1");
+    EXPECT_STREQ(name(1), "Computer");
+    plays_as(0, 1);
+    idle();
+    EXPECT_STREQ(name(0), "Computer 1");
+    EXPECT_STREQ(name(1), "Computer 2");
+    plays_as(0, 0);
+    plays_as(1, 0);
+    idle();
+    EXPECT_STREQ(name(0), "Player 1");
+    EXPECT_STREQ(name(1), "Player 2");
+    plays_as(0, 1);
+    idle();
+    EXPECT_STREQ(name(0), "Computer");
+    EXPECT_STREQ(name(1), "Player 1");
+    // Swap sides: a person against the computer still reads "Player 1" against "Computer".
+    click(1500.0f, 930.0f);
+    idle();
+    EXPECT_STREQ(name(0), "Player 1");
+    EXPECT_STREQ(name(1), "Computer");
+    EXPECT_EQ(g_app.setup.slots[1].computer, 1);
+    // A typed name is never changed.
+    std::snprintf(g_app.setup.slots[0].name, sizeof g_app.setup.slots[0].name, "Ada");
+    plays_as(1, 0);
+    idle();
+    EXPECT_STREQ(name(0), "Ada");
+    EXPECT_STREQ(name(1), "Player 2");
+}
+
+TEST_F(SetupScreen, TypingANameKeepsWholeCharactersWithinTwentyFourBytes) {
+    click(400.0f, 250.0f); // the left field: a default name is cleared
+    EXPECT_EQ(g_app.setup.editing_name, 1);
+    EXPECT_STREQ(name(0), "");
+    EXPECT_TRUE(typing());
+    frame(-1.0f, -1.0f, 0, "abcdefghijklmnopqrstuvwxyz1234");
+    EXPECT_STREQ(name(0), "abcdefghijklmnopqrstuvwx");
+    // Backspace removes a whole character; a character that does not fit whole is dropped.
+    frame(-1.0f, -1.0f, 0, "", 2);
+    frame(-1.0f, -1.0f, 0, "\xc3\xa9");
+    EXPECT_STREQ(name(0), "abcdefghijklmnopqrstuv\xc3\xa9");
+    frame(-1.0f, -1.0f, 0, "\xc3\xa9");
+    EXPECT_STREQ(name(0), "abcdefghijklmnopqrstuv\xc3\xa9");
+    frame(-1.0f, -1.0f, 0, "", 1);
+    EXPECT_STREQ(name(0), "abcdefghijklmnopqrstuv");
+    // Escape ends the editing only; the second Escape leaves the screen.
+    frame(-1.0f, -1.0f, 0, "", 0, 27);
+    EXPECT_EQ(g_app.setup.editing_name, 0);
+    EXPECT_FALSE(typing());
+    EXPECT_EQ(g_app.screen, screen_setup);
+    frame(-1.0f, -1.0f, 0, "", 0, 27);
+    EXPECT_EQ(g_app.screen, screen_title);
+}
+
+TEST_F(SetupScreen, ClicksEndOrMoveTheEditing) {
+    std::snprintf(g_app.setup.slots[0].name, sizeof g_app.setup.slots[0].name, "Ada");
+    click(400.0f, 250.0f);
+    EXPECT_STREQ(name(0), "Ada"); // a typed name stays
+    click(500.0f, 250.0f);        // inside the field being edited: nothing
+    EXPECT_EQ(g_app.setup.editing_name, 1);
+    click(1400.0f, 250.0f); // the other field: the editing moves there in the same frame
+    EXPECT_EQ(g_app.setup.editing_name, 2);
+    EXPECT_STREQ(name(1), "");
+    EXPECT_TRUE(typing());
+    // A click outside ends it and still acts: here on a look card.
+    click(1040.0f + 205.0f * 2 + 90.0f, 600.0f);
+    EXPECT_EQ(g_app.setup.editing_name, 0);
+    EXPECT_FALSE(typing());
+    EXPECT_EQ(g_app.setup.slots[1].look, 2);
+    idle();
+    EXPECT_STREQ(name(1), "Computer"); // the emptied default name comes back
+    // Tab, Return and keypad Enter end it too.
+    for (int32_t key : {9, 13, static_cast<int32_t>(SDLK_KP_ENTER)}) {
+        click(400.0f, 250.0f);
+        ASSERT_EQ(g_app.setup.editing_name, 1);
+        frame(-1.0f, -1.0f, 0, "", 0, key);
+        EXPECT_EQ(g_app.setup.editing_name, 0) << key;
+        EXPECT_EQ(g_app.input.key, 0);
+    }
+}
+
+TEST_F(SetupScreen, LevelWaitsForAComputerAndBackGoesWhereTheGameIs) {
+    // A person's level row is disabled and keeps its value.
+    g_app.setup.slots[0].level = 3;
+    click(80.0f + 190.0f + 20.0f, 400.0f);
+    EXPECT_EQ(g_app.setup.slots[0].level, 3);
+    click(1040.0f + 190.0f + 20.0f, 400.0f);
+    EXPECT_EQ(g_app.setup.slots[1].level, 0);
+    // The variant cards.
+    click(170.0f + 184.0f * 2 + 80.0f, 970.0f);
+    EXPECT_EQ(g_app.setup.variant, 2);
+    click(1300.0f, 1020.0f); // Back with no game: the title
+    EXPECT_EQ(g_app.screen, screen_title);
+    g_app.screen = screen_setup;
+    g_app.play.game_active = 1;
+    click(1300.0f, 1020.0f);
+    EXPECT_EQ(g_app.screen, screen_play);
+    // Start game plays asalto with the chosen players.
+    g_app.screen = screen_setup;
+    click(1600.0f, 1020.0f);
+    EXPECT_EQ(g_app.screen, screen_play);
+    EXPECT_EQ(g_app.position.variant, 2);
+    EXPECT_EQ(g_app.play.players[1].level, 0);
+    stop_worker(&g_app);
+}
+
+} // namespace
