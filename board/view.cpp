@@ -1,0 +1,316 @@
+#include "board/view.h"
+
+#include <cmath>
+
+#include "app/app.h"
+#include "board/looks.h"
+#include "draw/shapes.h"
+#include "draw/text.h"
+#include "play/panels.h"
+#include "play/turn.h"
+#include "rules/position.h"
+#include "store/settings.h"
+
+const BoardGeometry board_geometry[3] = {
+    {0.14f, 0.14f, 0.12f},
+    {0.14f, 0.14f, 0.12f},
+    {0.14f, 0.14f, 0.12f},
+};
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr int64_t kMoveMs = 420;
+constexpr int64_t kTakenMs = 520;
+
+constexpr Colour kFrame = rgba(84, 56, 34);
+constexpr Colour kField = rgba(70, 104, 62);
+constexpr Colour kLine = rgba(236, 222, 180);
+constexpr Colour kFortress = rgba(190, 60, 50);
+constexpr Colour kShadowLayer = rgba(0, 0, 0, 38);
+constexpr Colour kNameDisc = rgba(16, 14, 10, 205);
+constexpr Colour kNameText = rgba(244, 230, 196);
+constexpr Colour kLastFrom = rgba(255, 255, 255, 140);
+constexpr Colour kLastTo = rgba(255, 255, 255, 170);
+constexpr Colour kTargetRing = rgba(160, 255, 175, 240);
+constexpr Colour kSelectedRing = rgba(246, 190, 80);
+constexpr Colour kHoverRing = rgba(246, 240, 222);
+constexpr Colour kBeatenGlow = rgba(255, 70, 40, 150);
+
+int32_t valid_variant(int32_t variant) {
+    return variant >= 0 && variant < kVariantCount ? variant : 0;
+}
+
+bool valid_point(int32_t p) {
+    return p >= 0 && p < kPointCount;
+}
+
+// Milliseconds since start, negative while start lies ahead.
+int64_t since(uint64_t now, uint64_t start) {
+    return static_cast<int64_t>(now - start);
+}
+
+float lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+// The kind and look of a side's pieces in the game on the board.
+void draw_side_piece(const App* app, int32_t side, float x, float y, float size, float lift,
+                     uint8_t alpha) {
+    const int32_t kind = piece_kind_for(valid_variant(app->position.variant), side);
+    draw_piece(app->renderer, kind, app->play.players[side & 1].look, x, y, size, lift, alpha);
+}
+
+} // namespace
+
+void board_point_position(const BoardPlacement& placement, Point point, float* x, float* y) {
+    const BoardGeometry& g = board_geometry[valid_variant(placement.variant)];
+    *x = (static_cast<float>(point_column(point)) * g.spacing + g.left) * placement.size +
+         placement.x;
+    *y = (static_cast<float>(point_row(point)) * g.spacing + g.top) * placement.size + placement.y;
+}
+
+float board_piece_size(const BoardPlacement& placement) {
+    return board_geometry[valid_variant(placement.variant)].spacing * placement.size * 0.94f;
+}
+
+Point board_point_at(const BoardPlacement& placement, float x, float y) {
+    const float d = board_geometry[valid_variant(placement.variant)].spacing * placement.size;
+    const float r = 0.46f * d;
+    const float a = 0.18f * d;
+    for (Point p = 0; p < kPointCount; p++) {
+        float px = 0.0f;
+        float py = 0.0f;
+        board_point_position(placement, p, &px, &py);
+        if (std::fabs(x - px) < r && y > py - r - a && y < py + r - a) return p;
+    }
+    return -1;
+}
+
+void draw_plain_board(SDL_Renderer* renderer, const BoardPlacement& placement) {
+    const int32_t variant = valid_variant(placement.variant);
+    const float x = placement.x;
+    const float y = placement.y;
+    const float size = placement.size;
+    fill_round_rect(renderer, x, y, size, size, 0.02f * size, kFrame);
+    fill_round_rect(renderer, x + 0.05f * size, y + 0.05f * size, 0.9f * size, 0.9f * size, 8.0f,
+                    kField);
+    // Directions 1..4 reach every line once, from its upper or left end.
+    for (Point p = 0; p < kPointCount; p++) {
+        float px = 0.0f;
+        float py = 0.0f;
+        board_point_position(placement, p, &px, &py);
+        for (Direction d = 1; d <= 4; d++) {
+            const Point q = neighbour(variant, p, d);
+            if (q == -1) continue;
+            float qx = 0.0f;
+            float qy = 0.0f;
+            board_point_position(placement, q, &qx, &qy);
+            draw_thick_line(renderer, px, py, qx, qy, 0.007f * size, kLine);
+        }
+    }
+    const bool fortress = variant_table[variant].fortress_win;
+    for (Point p = 0; p < kPointCount; p++) {
+        float px = 0.0f;
+        float py = 0.0f;
+        board_point_position(placement, p, &px, &py);
+        const float radius = 0.022f * size;
+        fill_ellipse(renderer, px, py, radius, radius,
+                     fortress && is_fortress_point(p) ? kFortress : kLine);
+    }
+}
+
+void draw_small_board(App* app, int32_t variant, float x, float y, float size) {
+    SDL_Texture* picture = board_texture(variant, 1);
+    if (picture) {
+        const SDL_FRect box{x, y, size, size};
+        SDL_RenderTexture(app->renderer, picture, nullptr, &box);
+        return;
+    }
+    draw_plain_board(app->renderer, BoardPlacement{x, y, size, variant});
+}
+
+void draw_board_with_shadow(App* app, const BoardPlacement& placement) {
+    const float x = placement.x;
+    const float y = placement.y;
+    const float size = placement.size;
+    for (int n = 6; n >= 1; n--) {
+        const float a = 4.0f * static_cast<float>(n);
+        fill_round_rect(app->renderer, x - a + 8.0f, y - a + 12.0f, size + 2.0f * a,
+                        size + 2.0f * a, a + 20.0f, kShadowLayer);
+    }
+    SDL_Texture* picture = board_texture(placement.variant, 0);
+    if (picture) {
+        const SDL_FRect box{x, y, size, size};
+        SDL_RenderTexture(app->renderer, picture, nullptr, &box);
+        return;
+    }
+    draw_plain_board(app->renderer, placement);
+}
+
+void draw_board_view(App* app, const BoardPlacement& placement) {
+    SDL_Renderer* renderer = app->renderer;
+    const Position& position = app->position;
+    const PlayState& play = app->play;
+    const int32_t variant = valid_variant(position.variant);
+    const float h = board_piece_size(placement);
+    const uint64_t now = app->now;
+    const float pulse = 0.5f * std::sin(5.0f * (static_cast<float>(now % 62832) / 1000.0f)) + 0.5f;
+    float pos_x[kPointCount];
+    float pos_y[kPointCount];
+    for (Point p = 0; p < kPointCount; p++)
+        board_point_position(placement, p, &pos_x[p], &pos_y[p]);
+
+    // 1. The board.
+    draw_board_with_shadow(app, placement);
+
+    // 2. Point names along the bottom and left edges.
+    if (g_settings.coords) {
+        const BoardGeometry& g = board_geometry[valid_variant(placement.variant)];
+        for (int i = 0; i < 7; i++) {
+            const float along = (static_cast<float>(i) * g.spacing + g.left) * placement.size;
+            const float lx = placement.x + along;
+            const float ly = placement.y + placement.size - 0.03f * placement.size;
+            fill_ellipse(renderer, lx, ly, 14.0f, 14.0f, kNameDisc);
+            draw_text_centered(renderer, lx, ly - 7.2f, 1.8f, kNameText, "%c", 'a' + i);
+            const float nx = placement.x + 0.03f * placement.size;
+            const float ny = placement.y + along;
+            fill_ellipse(renderer, nx, ny, 14.0f, 14.0f, kNameDisc);
+            draw_text_centered(renderer, nx, ny - 7.2f, 1.8f, kNameText, "%c", '7' - i);
+        }
+    }
+
+    // 3. The move animation hides its to point until it is over.
+    const bool animating = play.anim_start != 0 && since(now, play.anim_start) < kMoveMs &&
+                           valid_point(play.anim_from) && valid_point(play.anim_to);
+    const Point anim_hidden = animating ? play.anim_to : -1;
+
+    // 4. The selected piece is dragged when the button is held away from it; a press on the
+    // piece itself does not pick it up yet.
+    Point dragged = -1;
+    if (valid_point(play.selected) && position.points[play.selected] != empty_point &&
+        app->input.held && play.hover != play.selected) {
+        dragged = play.selected;
+    }
+
+    // 5. Where the last move came from and went to.
+    if (position.move_count >= 1 && position.move_count <= kMaxHistory && position.winner == -1) {
+        const Move last = position.moves[position.move_count - 1];
+        const Point from = move_from(last);
+        const Point to = move_to(last);
+        if (from != to && valid_point(from) && valid_point(to)) {
+            if (position.points[from] == empty_point) {
+                draw_ring(renderer, pos_x[from], pos_y[from], 0.7f * h * 0.46f, 0.7f * h * 0.05f,
+                          kLastFrom);
+            }
+            if (!animating) {
+                draw_ring(renderer, pos_x[to], pos_y[to], 0.46f * h, 0.05f * h, kLastTo);
+            }
+        }
+    }
+
+    // 6. Marks for a person's turn: targets of the selected piece (1) and what they would take
+    // (2), from the legal moves only.
+    uint8_t marks[kPointCount] = {};
+    bool hover_marks = false;
+    if (person_to_move(app) && !animating) {
+        hover_marks = true;
+        if (valid_point(play.selected)) {
+            Move legal[kMaxLegalMoves];
+            const int32_t count = legal_moves(position, legal);
+            Move by_target[kPointCount] = {};
+            bool reachable[kPointCount] = {};
+            for (int32_t i = 0; i < count; i++) {
+                const Point to = move_to(legal[i]);
+                if (move_from(legal[i]) != play.selected || to == play.selected) continue;
+                reachable[to] = true;
+                by_target[to] = legal[i];
+            }
+            const Colour disc = rgba(60, 190, 90, static_cast<uint32_t>(60.0f * pulse + 110.0f));
+            for (Point t = 0; t < kPointCount; t++) {
+                if (!reachable[t]) continue;
+                marks[t] = 1;
+                const Point taken = captured_point(position, by_target[t]);
+                if (valid_point(taken)) marks[taken] = 2;
+                if (g_settings.hints) {
+                    fill_ellipse(renderer, pos_x[t], pos_y[t], 0.24f * h, 0.24f * h, disc);
+                    draw_ring(renderer, pos_x[t], pos_y[t], 0.66f * h * 0.46f, 0.66f * h * 0.07f,
+                              kTargetRing);
+                }
+            }
+        }
+    }
+
+    // 7. The pieces, each with at most one ring under it, and the preview on a hovered target.
+    const Colour take_ring = rgba(255, 80, 60, static_cast<uint32_t>(110.0f * pulse + 140.0f));
+    const bool flock_won = position.winner == kFlock;
+    const Side to_move = position.side_to_move & 1;
+    for (Point p = 0; p < kPointCount; p++) {
+        const uint8_t content = position.points[p];
+        const float px = pos_x[p];
+        const float py = pos_y[p];
+        if (content == empty_point) {
+            if (p == play.hover && marks[p] == 1 && dragged == -1) {
+                draw_side_piece(app, to_move, px, py, h, 0.0f, 140);
+            }
+            continue;
+        }
+        if (p == anim_hidden || p == dragged) continue;
+        const Side side = content == hunter_piece ? kHunter : kFlock;
+        if (flock_won && side == kHunter) {
+            const float glow = (0.05f * pulse + 0.5f) * h;
+            fill_ellipse(renderer, px, py, glow, glow, kBeatenGlow);
+        }
+        if (p == play.selected) {
+            draw_ring(renderer, px, py, 0.46f * h, 0.09f * h, kSelectedRing);
+        } else if (hover_marks && p == play.hover && side == to_move &&
+                   (position.jumping_piece == -1 || p == position.jumping_piece)) {
+            draw_ring(renderer, px, py, 0.46f * h, 0.06f * h, kHoverRing);
+        } else if (marks[p] == 2 && g_settings.hints) {
+            draw_ring(renderer, px, py, 0.46f * h, 0.09f * h, take_ring);
+        }
+        draw_side_piece(app, side, px, py, h, 0.0f, 255);
+    }
+
+    // 8. The taken piece waits at its point until the capture animation starts, then flies to
+    // its tray slot (or, in a lesson, rises and fades).
+    if (play.capture_start != 0 && valid_point(play.taken_point)) {
+        const int64_t elapsed = since(now, play.capture_start);
+        const float g = elapsed > 0 ? static_cast<float>(elapsed) : 0.0f;
+        if (g < static_cast<float>(kTakenMs)) {
+            const float t = smoothstep(g, 0.0f, static_cast<float>(kTakenMs));
+            const float px = pos_x[play.taken_point];
+            const float py = pos_y[play.taken_point];
+            if (play.lesson_mode) {
+                draw_side_piece(app, kFlock, px, py, h, t * h,
+                                static_cast<uint8_t>((1.0f - t) * 255.0f));
+            } else {
+                int32_t slot = variant_table[variant].flock_count - position.flock_count - 1;
+                if (slot < 0) slot = 0;
+                float sx = 0.0f;
+                float sy = 0.0f;
+                tray_slot_position(slot, &sx, &sy);
+                draw_side_piece(app, kFlock, lerp(px, sx, t), lerp(py, sy, t), lerp(h, 50.0f, t),
+                                70.0f * std::sin(kPi * t), 255);
+            }
+        }
+    }
+
+    // 9. The moving piece hops from its point to its target: high over a piece it takes, barely
+    // lifted for a step.
+    if (animating && position.points[play.anim_to] != empty_point) {
+        const int64_t elapsed = since(now, play.anim_start);
+        const float t = smoothstep(static_cast<float>(elapsed), 0.0f, static_cast<float>(kMoveMs));
+        const Side side = position.points[play.anim_to] == hunter_piece ? kHunter : kFlock;
+        const float height = play.anim_takes ? 0.75f * h : 0.1f * h;
+        draw_side_piece(app, side, lerp(pos_x[play.anim_from], pos_x[play.anim_to], t),
+                        lerp(pos_y[play.anim_from], pos_y[play.anim_to], t), h,
+                        std::sin(kPi * t) * height, 255);
+    }
+
+    // 10. The dragged piece, picked up and a little larger, its body under the pointer.
+    if (dragged != -1) {
+        draw_side_piece(app, to_move, app->input.mouse_x, app->input.mouse_y + 0.35f * h, 1.08f * h,
+                        0.12f * h, 255);
+    }
+}
