@@ -57,6 +57,53 @@ void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h,
     SDL_RenderGeometry(renderer, nullptr, vertices, 29, indices, 28 * 3);
 }
 
+void fill_round_frame(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
+                      float hx, float hy, float hw, float hh, Colour colour) {
+    if (2.0f * radius > w) radius = w / 2.0f;
+    if (h < 2.0f * radius) radius = h / 2.0f;
+    // Each corner's arc is fanned from the hole's corner, so the hole must lie within the
+    // straight part of the rectangle.
+    if (hw <= 0.0f || hh <= 0.0f || hx < x + radius || hy < y + radius ||
+        hx + hw > x + w - radius || hy + hh > y + h - radius) {
+        fill_round_rect(renderer, x, y, w, h, radius, colour);
+        return;
+    }
+    const SDL_FColor c = to_fcolor(colour);
+    const float corner_x[4] = {x + w - radius, x + radius, x + radius, x + w - radius};
+    const float corner_y[4] = {y + radius, y + radius, y + h - radius, y + h - radius};
+    const float hole_x[4] = {hx + hw, hx, hx, hx + hw};
+    const float hole_y[4] = {hy, hy, hy + hh, hy + hh};
+
+    // Vertices 0..27 the outline as fill_round_rect draws it, 28..31 the hole's corners.
+    SDL_Vertex vertices[32];
+    int indices[(4 * 6 + 4 * 2) * 3];
+    int n = 0;
+    for (int k = 0; k < 4; k++) {
+        for (int j = 0; j < 7; j++) {
+            float s, co;
+            sin_cos(-(float)k * PI / 2.0f - (float)j * PI / 12.0f, &s, &co);
+            vertices[7 * k + j] = vertex(corner_x[k] + radius * co, corner_y[k] + radius * s, c);
+        }
+        vertices[28 + k] = vertex(hole_x[k], hole_y[k], c);
+    }
+    for (int k = 0; k < 4; k++) {
+        for (int j = 0; j < 6; j++) {
+            indices[n++] = 28 + k;
+            indices[n++] = 7 * k + j;
+            indices[n++] = 7 * k + j + 1;
+        }
+        // The straight side from this corner's arc to the next one's.
+        const int next = (k + 1) % 4;
+        indices[n++] = 7 * k + 6;
+        indices[n++] = 7 * next;
+        indices[n++] = 28 + next;
+        indices[n++] = 7 * k + 6;
+        indices[n++] = 28 + next;
+        indices[n++] = 28 + k;
+    }
+    SDL_RenderGeometry(renderer, nullptr, vertices, 32, indices, n);
+}
+
 void draw_panel(SDL_Renderer* renderer, float x, float y, float w, float h, Colour fill,
                 Colour border) {
     fill_round_rect(renderer, x - 2.0f, y - 2.0f, w + 4.0f, h + 4.0f, 16.0f, border);
