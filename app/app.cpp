@@ -7,6 +7,7 @@
 #include "app/sound.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
+#include "store/saves_screen.h"
 #include "store/settings.h"
 
 App g_app;
@@ -16,7 +17,7 @@ ScreenFunction screen_functions[kScreenCount] = {
     nullptr, // title_screen
     nullptr, // setup_screen
     nullptr, // play_screen
-    nullptr, // saves_screen
+    saves_screen,
     nullptr, // settings_screen
     nullptr, // rules_screen
     nullptr, // tutorial_screen
