@@ -5,7 +5,7 @@ SETUP := scripts/setup-deps.sh
 CONFIGURE = prefix=$$(bash $(SETUP) --print-prefix | tail -n 1) && \
 	cmake -S . -B $(1) -G Ninja $(2) $${prefix:+-DCMAKE_PREFIX_PATH=$$prefix} >/dev/null
 
-.PHONY: all build run test asan tsan bench format deps clean
+.PHONY: all build run test asan tsan fuzz bench format deps clean
 
 all: build
 
@@ -39,10 +39,26 @@ tsan:
 	@cmake --build build-tsan -j $(JOBS) --target test_ai test_play
 	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L 'test_ai|test_play' -E 'PlayGames' --timeout 900
 
+# The save-file reader under libFuzzer with the address and undefined sanitizers, built by clang
+# 14, for FUZZ_SECONDS. Seeds come from the writer and the reader's test cases; the corpus grows
+# in build-fuzz/corpus between runs. A crash, a leak or a broken round trip fails.
+FUZZ_SECONDS ?= 60
+fuzz: build
+	@$(call CONFIGURE,build-fuzz,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14)
+	@cmake --build build-fuzz -j $(JOBS) --target fuzz_save_reader
+	@rm -rf build-fuzz/seeds && mkdir -p build-fuzz/seeds build-fuzz/corpus
+	@./build/tests/make_fuzz_seeds build-fuzz/seeds
+	@UBSAN_OPTIONS=print_stacktrace=1 ./build-fuzz/tests/fuzz_save_reader \
+		-max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=20 -print_final_stats=1 \
+		-dict=tests/fuzz/save_reader.dict -artifact_prefix=build-fuzz/ \
+		build-fuzz/corpus build-fuzz/seeds
+
 bench: build
 	@if [ -x build/bench/quillmarsh-bench ]; then ./build/bench/quillmarsh-bench; fi
 	@if [ -x build/bench/quillmarsh-bench-shell ]; then ./build/bench/quillmarsh-bench-shell; fi
 	@if [ -x build/bench/quillmarsh-bench-play ]; then ./build/bench/quillmarsh-bench-play; fi
+	@if [ -x build/bench/quillmarsh-bench-store ]; then ./build/bench/quillmarsh-bench-store; fi
 	@./build/tools/quillmarsh-engine perft meadow 6
 	@./build/tools/quillmarsh-engine perft winter 5
 	@./build/tools/quillmarsh-engine perft asalto 5
@@ -51,4 +67,4 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz

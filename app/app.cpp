@@ -12,6 +12,7 @@
 #include "screens/settings_screen.h"
 #include "screens/setup_screen.h"
 #include "screens/title_screen.h"
+#include "store/saves_screen.h"
 #include "store/settings.h"
 
 App g_app;
@@ -21,7 +22,7 @@ ScreenFunction screen_functions[kScreenCount] = {
     title_screen,    // title
     setup_screen,    // setup
     play_screen,     // play
-    nullptr,         // saves_screen
+    saves_screen,    // saves
     settings_screen, // settings
     rules_screen,    // rules
     nullptr,         // tutorial_screen

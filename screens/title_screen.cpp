@@ -82,9 +82,7 @@ void title_screen(App* app) {
     } else if (title.autosave_check == 1) {
         y0 = 460.0f;
         if (ui_button(app, kButtonX, 376.0f, kButtonW, kButtonH, "Continue", 1)) {
-            char path[1100];
-            pref_file_path(app, "autosave.json", path, sizeof path);
-            if (load_save(app, path)) title.autosave_check = -1;
+            if (load_save(app, "autosave.json")) title.autosave_check = -1;
             return;
         }
     }

@@ -1,17 +1,30 @@
 // The autosave after every change of a game, saving on request, loading a saved game, and
-// whether the autosave holds a game that "Continue" can resume.
+// whether the autosave holds a game that "Continue" can resume. Main thread only.
 #pragma once
 
 #include <cstddef>
 
+#include "rules/position.h"
+
 struct App;
 
-// "autosave.json" in the preferences folder; failures are logged as "autosave: %s".
+constexpr size_t kTimestampBytes = 32;
+
+// The platform clock in local time into out (kTimestampBytes): compact "20240501-123045" for
+// file names, else readable "2024-05-01 12:30". All fields 0 when the clock cannot be read.
+void format_timestamp(char* out, int compact);
+// Writes the game in play to "autosave.json"; a failure is only logged, as "autosave: %s".
 void autosave(App* app);
-// A new "save-YYYYMMDD-HHMMSS.json"; the outcome is shown as a Toast.
-void save_game(App* app);
-// Reads the file; only when it is read whole does it replace the game. "Loaded" or
-// "Could not load: %s" as a Toast. 1 when loaded.
-int load_save(App* app, const char* path);
+// Writes the game in play to a new "save-YYYYMMDD-HHMMSS.json" with the Toast "Game saved" or
+// "Could not save: %s". 1 when written.
+int save_game(App* app);
+// Reads the file of that name in the preferences folder; only when it reads whole does it stop
+// the worker and become the game in play (players, setup and play screen too), without sound,
+// Toast or autosave. On failure the Toast "Could not load: %s" and nothing else changes. 1 when
+// loaded.
+int load_save(App* app, const char* name);
 // 1 when "autosave.json" reads and its game has no winner.
 int autosave_resumable(App* app);
+
+// The one Position that loading, the autosave check and the saved-games list read into.
+Position& store_scratch_position();

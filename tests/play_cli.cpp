@@ -19,6 +19,7 @@ class PlayCommandLine : public PlayTest {
         parse_options(static_cast<int>(args.size()), const_cast<char**>(args.data()), &options);
         g_app = App{};
         g_app.renderer = canvas.renderer;
+        std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
         g_app.now = 5000;
         log_lines.clear();
         SDL_SetLogOutputFunction(capture_log, nullptr);

@@ -24,6 +24,8 @@ class SetupScreen : public ::testing::Test {
         window = SDL_CreateWindow("text input", 64, 64, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr);
         g_app.window = window;
+        folder = make_scratch_folder();
+        std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
         setup_defaults(&g_app.setup);
         g_settings = kDefaultSettings;
         g_app.screen = screen_setup;
@@ -59,6 +61,7 @@ class SetupScreen : public ::testing::Test {
 
     SurfaceCanvas canvas;
     SDL_Window* window = nullptr;
+    std::string folder;
 };
 
 TEST_F(SetupScreen, DefaultNamesFollowWhoPlays) {

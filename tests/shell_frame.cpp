@@ -262,6 +262,7 @@ class ShellFrame : public ::testing::Test {
 };
 
 TEST_F(ShellFrame, ToastPixelsFadeAndVanish) {
+    g_app.screen = -1; // no screen: the Toast alone
     show_toast(&g_app, "Game saved"); // at clock 0, so it counts from 1
     // Debug text: 10 bytes at scale 2.4 are 192 wide; the box is 252 wide from x 834.
     const int box_x = 844, box_y = 505;

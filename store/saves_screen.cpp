@@ -1,0 +1,177 @@
+#include "store/saves_screen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app.h"
+#include "board/looks.h"
+#include "draw/shapes.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "store/autosave.h"
+
+namespace {
+
+constexpr Colour kMainText = rgba(246, 240, 222);
+constexpr Colour kDimText = rgba(190, 186, 160);
+constexpr Colour kAccent = rgba(246, 190, 80);
+constexpr Colour kBorder = rgba(128, 124, 84);
+constexpr Colour kPanelFill = rgba(30, 32, 22, 232);
+constexpr Colour kStripe = rgba(46, 49, 34);
+
+constexpr float kRowHeight = 104.0f;
+constexpr float kBandTop = 140.0f;
+constexpr float kBandBottom = 940.0f;
+constexpr float kDetailsWidth = 850.0f; // from x 410 to short of "Delete?" at 1270
+
+SavesScreen s_saves{1, {}, 0, 0.0f, {}};
+
+// Newest first: the names carry the compact time stamp, so reverse byte order.
+int newest_first(const void* a, const void* b) {
+    return -std::strcmp(*static_cast<char* const*>(a), *static_cast<char* const*>(b));
+}
+
+// One row; 1 when a Load ended the frame.
+int draw_row(App* app, int index, float y) {
+    SDL_Renderer* renderer = app->renderer;
+    SavesScreen& saves = s_saves;
+    const SaveEntry& entry = saves.entries[index];
+    const SaveSummary& summary = entry.summary;
+    if (index % 2) fill_round_rect(renderer, 260.0f, y, 1400.0f, 98.0f, 10.0f, kStripe);
+    for (int side = 0; side < 2; side++) {
+        draw_piece(renderer, piece_kind_for(summary.variant, side), summary.players[side].look,
+                   302.0f + 56.0f * static_cast<float>(side), y + 80.0f, 72.0f, 0.0f, 255);
+    }
+    char line[128];
+    std::snprintf(line, sizeof line, "%s  vs  %s", summary.players[0].name,
+                  summary.players[1].name);
+    draw_text(renderer, 410.0f, y + 16.0f, 2.6f, kMainText, "%s", fit_text(line, 2.6f, 760.0f));
+    const int32_t variant =
+        summary.variant >= 0 && summary.variant < kVariantCount ? summary.variant : 0;
+    char details[512];
+    const int lead = std::snprintf(
+        details, sizeof details, "%s  \u00b7  moves played: %d  \u00b7  saved %s  \u00b7  ",
+        variant_table[variant].name, summary.moves_played, summary.saved);
+    const size_t used = lead > 0 && static_cast<size_t>(lead) < sizeof details ? lead : 0;
+    if (entry.winner == -1) {
+        std::snprintf(details + used, sizeof details - used, "in progress");
+    } else {
+        // A long winner's name is shortened rather than the line, so that "won" stays readable
+        // and nothing runs under "Delete?" or the buttons.
+        const float room = kDetailsWidth - measure_text(details, 1.8f) - measure_text(" won", 1.8f);
+        std::snprintf(details + used, sizeof details - used, "%.40s won",
+                      fit_text(summary.players[entry.winner & 1].name, 1.8f, room));
+    }
+    draw_text(renderer, 410.0f, y + 60.0f, 1.8f, kDimText, "%s",
+              fit_text(details, 1.8f, kDetailsWidth));
+
+    if (std::strcmp(saves.pending_delete, entry.name) != 0) {
+        if (ui_button(app, 1300.0f, y + 18.0f, 160.0f, 60.0f, "Load", 1)) {
+            SDL_SetRenderClipRect(renderer, nullptr);
+            char name[kSaveNameBytes];
+            std::snprintf(name, sizeof name, "%s", entry.name);
+            if (load_save(app, name)) show_toast(app, "Loaded");
+            saves.list_stale = 1;
+            saves.pending_delete[0] = 0;
+            return 1;
+        }
+        if (ui_button(app, 1480.0f, y + 18.0f, 160.0f, 60.0f, "Delete", 1)) {
+            std::snprintf(saves.pending_delete, sizeof saves.pending_delete, "%.63s", entry.name);
+        }
+        return 0;
+    }
+    // Centred on the buttons' middle (y + 48), level with their labels.
+    draw_text(renderer, 1270.0f, y + 40.0f, 2.0f, kAccent, "Delete?");
+    if (ui_button(app, 1390.0f, y + 18.0f, 120.0f, 60.0f, "Yes", 1)) {
+        char path[1000];
+        pref_file_path(app, entry.name, path, sizeof path);
+        SDL_RemovePath(path); // a failure shows as the file listed again
+        saves.pending_delete[0] = 0;
+        saves.list_stale = 1;
+    }
+    if (ui_button(app, 1520.0f, y + 18.0f, 120.0f, 60.0f, "No", 1)) {
+        saves.pending_delete[0] = 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+SavesScreen& saves_screen_state() {
+    return s_saves;
+}
+
+void rebuild_save_list(App* app) {
+    SavesScreen& saves = s_saves;
+    saves.entry_count = 0;
+    saves.list_stale = 0;
+    int count = 0;
+    char** names =
+        SDL_GlobDirectory(app->pref_dir[0] ? app->pref_dir : ".", "save-*.json", 0, &count);
+    if (!names) return;
+    // Sorted before reading, so that with more files than rows the newest are the ones kept.
+    std::qsort(names, static_cast<size_t>(count), sizeof names[0], newest_first);
+    Position& scratch = store_scratch_position();
+    for (int i = 0; i < count && saves.entry_count < kMaxSaveEntries; i++) {
+        // A cut name would load or delete another file.
+        if (std::strlen(names[i]) >= sizeof saves.entries[0].name) continue;
+        SaveEntry& entry = saves.entries[saves.entry_count];
+        char path[1000];
+        pref_file_path(app, names[i], path, sizeof path);
+        PlayerSlot players[2];
+        if (!read_save_file(path, scratch, players, &entry.summary, nullptr, 0)) continue;
+        std::snprintf(entry.name, sizeof entry.name, "%s", names[i]);
+        entry.winner = scratch.winner;
+        saves.entry_count++;
+    }
+    SDL_free(names);
+}
+
+void saves_screen(App* app) {
+    SavesScreen& saves = s_saves;
+    SDL_Renderer* renderer = app->renderer;
+    if (saves.list_stale) rebuild_save_list(app);
+
+    draw_table_background(app);
+    draw_text_centered(renderer, 960.0f, 46.0f, 5.5f, kMainText, "Load Game");
+    draw_panel(renderer, 240.0f, 120.0f, 1440.0f, 840.0f, kPanelFill, kBorder);
+    if (saves.entry_count == 0) {
+        draw_text_centered(renderer, 960.0f, 440.0f, 2.6f, kDimText,
+                           "No saved games yet. Save a game from its Menu or the Save button.");
+    }
+
+    saves.scroll -= 60.0f * app->input.wheel;
+    const float most = kRowHeight * static_cast<float>(saves.entry_count) - 800.0f;
+    if (saves.scroll > most) saves.scroll = most;
+    if (saves.scroll < 0.0f) saves.scroll = 0.0f;
+
+    const SDL_Rect clip{250, 140, 1420, 800};
+    SDL_SetRenderClipRect(renderer, &clip);
+    // Outside the visible band the row buttons do not react. They keep their normal look, so
+    // the rows do not all dim whenever the pointer goes to "Back"; the pointer is hidden from
+    // them instead, which also keeps the cut-off half of a button from lighting up.
+    const float pointer_x = app->input.mouse_x;
+    const float pointer_y = app->input.mouse_y;
+    if (pointer_y < kBandTop || pointer_y >= kBandBottom) {
+        app->input.mouse_x = -1.0f;
+        app->input.mouse_y = -1.0f;
+    }
+    int loaded = 0;
+    for (int i = 0; i < saves.entry_count && !loaded; i++) {
+        const float y = kBandTop + kRowHeight * static_cast<float>(i) - saves.scroll;
+        if (y + kRowHeight < kBandTop || y > kBandBottom) continue;
+        loaded = draw_row(app, i, y);
+    }
+    app->input.mouse_x = pointer_x;
+    app->input.mouse_y = pointer_y;
+    if (loaded) return;
+    SDL_SetRenderClipRect(renderer, nullptr);
+
+    if (ui_button(app, 760.0f, 990.0f, 400.0f, 70.0f, "Back", 1) || app->input.key == 27) {
+        app->input.key = 0;
+        saves.pending_delete[0] = 0;
+        saves.list_stale = 1;
+        app->screen = app->back_screen;
+    }
+}

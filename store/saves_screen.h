@@ -1,0 +1,36 @@
+// The saved-games screen: the "save-*.json" files of the preferences folder, newest first, each
+// with Load and, after a question, Delete. The list is read from the folder only when it is
+// stale (on entering, after a deletion), not every frame. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "store/savefile.h"
+
+struct App;
+
+constexpr int kMaxSaveEntries = 500;
+constexpr int kSaveNameBytes = 64;
+
+struct SaveEntry {
+    char name[kSaveNameBytes]; // file name in the preferences folder
+    SaveSummary summary;
+    int32_t winner; // -1 while the game is unfinished
+};
+
+struct SavesScreen {
+    int32_t list_stale;
+    SaveEntry entries[kMaxSaveEntries];
+    int32_t entry_count;
+    float scroll;                        // how far the rows are scrolled up, logical pixels
+    char pending_delete[kSaveNameBytes]; // the file whose deletion is asked, or ""
+};
+
+// The screen's state, kept between frames and visits; open for tests.
+SavesScreen& saves_screen_state();
+
+// Reads the folder into the list: names sorted newest first, then read until 500 are counted;
+// unreadable files and names too long to keep are left out.
+void rebuild_save_list(App* app);
+
+void saves_screen(App* app);

@@ -1,0 +1,256 @@
+#include <cjson/cJSON.h>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "app/app.h"
+#include "store/saves_screen.h"
+#include "tests/store_support.h"
+
+namespace {
+
+constexpr float kTop = 140.0f; // the first row's top with no scrolling
+
+// The saved-games screen drawn on a 1920x1080 software canvas, one frame at a time.
+struct SavesFixture : testing::Test {
+    SurfaceCanvas canvas;
+    std::string folder;
+
+    void SetUp() override {
+        g_app = App{};
+        g_app.renderer = canvas.renderer;
+        folder = make_scratch_folder();
+        std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
+        g_app.screen = screen_saves;
+        g_app.back_screen = screen_title;
+        g_app.now = 10000;
+        g_app.input.mouse_x = -1.0f;
+        g_app.input.mouse_y = -1.0f;
+        SavesScreen& saves = saves_screen_state();
+        saves.list_stale = 1;
+        saves.scroll = 0.0f;
+        saves.pending_delete[0] = 0;
+    }
+    void TearDown() override { g_app.renderer = nullptr; }
+
+    // save-2024MMDD-120000.json for day index i: later i, earlier day (20 May going back).
+    static std::string name_for(int i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "save-2024%02d%02d-120000.json", i < 20 ? 5 : 4,
+                      i < 20 ? 20 - i : 50 - i);
+        return name;
+    }
+    void write_save(const std::string& name, int32_t variant = 0, int plies = 4,
+                    const char* first = "Ann") {
+        auto game = random_game(variant, plies, 3);
+        PlayerSlot players[2];
+        make_players(players, first, "Bob");
+        ASSERT_EQ(write_save_file((folder + "/" + name).c_str(), *game, players, "2024-05-01 12:00",
+                                  nullptr, 0),
+                  1);
+    }
+    void write_saves(int count) {
+        for (int i = 0; i < count; i++) write_save(name_for(i), i % 3, i);
+    }
+    void frame() {
+        run_frame();
+        g_app.input.released = 0;
+        g_app.input.wheel = 0.0f;
+        g_app.input.key = 0;
+    }
+    void click(float x, float y) {
+        g_app.input.mouse_x = x;
+        g_app.input.mouse_y = y;
+        g_app.input.released = 1;
+        frame();
+    }
+    bool is(SDL_Color c, int r, int g, int b) { return c.r == r && c.g == g && c.b == b; }
+    // Pixels of one colour in a box.
+    int count_colour(int x0, int y0, int x1, int y1, int r, int g, int b) {
+        int n = 0;
+        for (int y = y0; y < y1; y++) {
+            for (int x = x0; x < x1; x++) n += is(canvas.pixel(x, y), r, g, b);
+        }
+        return n;
+    }
+};
+
+// Newest first whatever the folder's order; the autosave, damaged files and names too long to
+// keep are left out, silently.
+TEST_F(SavesFixture, ListsReadableSavesNewestFirst) {
+    write_save("save-20240430-120000.json", 0, 2, "April");
+    write_save("save-20240501-120000.json", 1, 2, "May");
+    write_save("autosave.json");
+    write_file(folder + "/save-20240502-120000.json", "{\"game\": \"quillmarsh\"");
+    const std::string long_name = "save-20240503-120000-" + std::string(40, 'x') + ".json";
+    ASSERT_GE(long_name.size(), 64u);
+    write_save(long_name);
+    std::filesystem::create_directory(folder + "/save-20240504-120000.json");
+    frame();
+    const SavesScreen& saves = saves_screen_state();
+    ASSERT_EQ(saves.entry_count, 2);
+    EXPECT_STREQ(saves.entries[0].name, "save-20240501-120000.json");
+    EXPECT_STREQ(saves.entries[0].summary.players[0].name, "May");
+    EXPECT_STREQ(saves.entries[1].name, "save-20240430-120000.json");
+    EXPECT_EQ(saves.list_stale, 0);
+    // Odd rows carry the stripe; even rows show the panel.
+    EXPECT_TRUE(is(canvas.pixel(1250, static_cast<int>(kTop) + 104 + 90), 46, 49, 34));
+    EXPECT_FALSE(is(canvas.pixel(1250, static_cast<int>(kTop) + 90), 46, 49, 34));
+    // Files added later show only when the list is rebuilt.
+    write_save("save-20240601-120000.json");
+    frame();
+    EXPECT_EQ(saves_screen_state().entry_count, 2);
+}
+
+TEST_F(SavesFixture, NoSavesShowsTheHint) {
+    frame();
+    EXPECT_EQ(saves_screen_state().entry_count, 0);
+    // The dim hint text around y 440..460 in the middle of the panel.
+    EXPECT_GT(count_colour(500, 436, 1420, 470, 190, 186, 160), 50);
+}
+
+// Seven rows never scroll; ten scroll by at most 240, and the wheel brings the top back.
+TEST_F(SavesFixture, ScrollIsClampedToTheRows) {
+    write_saves(7);
+    frame();
+    g_app.input.wheel = -5.0f;
+    frame();
+    EXPECT_EQ(saves_screen_state().scroll, 0.0f);
+
+    write_saves(10);
+    saves_screen_state().list_stale = 1;
+    g_app.input.wheel = -1.0f;
+    frame();
+    EXPECT_EQ(saves_screen_state().scroll, 60.0f);
+    g_app.input.wheel = -100.0f;
+    frame();
+    EXPECT_EQ(saves_screen_state().scroll, 240.0f);
+    g_app.input.wheel = 2.0f;
+    frame();
+    EXPECT_EQ(saves_screen_state().scroll, 120.0f);
+    g_app.input.wheel = 100.0f;
+    frame();
+    EXPECT_EQ(saves_screen_state().scroll, 0.0f);
+}
+
+// Row 7 of ten reaches past the visible band: it is cut at y 940 and its button is dead below
+// that line, though the button's rectangle reaches to 946.
+TEST_F(SavesFixture, HalfHiddenRowIsClippedAndDead) {
+    write_saves(10);
+    frame();
+    const int row_top = static_cast<int>(kTop) + 7 * 104;
+    EXPECT_TRUE(is(canvas.pixel(1250, 935), 46, 49, 34));
+    EXPECT_FALSE(is(canvas.pixel(1250, 945), 46, 49, 34));
+    EXPECT_FALSE(is(canvas.pixel(1380, 943), 84, 94, 52)); // the button's face is cut off too
+    click(1380.0f, 943.0f);
+    EXPECT_EQ(g_app.screen, screen_saves);
+    EXPECT_EQ(g_app.toast_start, 0u);
+    // Inside the band the same button loads row 7.
+    click(1380.0f, static_cast<float>(row_top + 18 + 10));
+    EXPECT_EQ(g_app.screen, screen_play);
+    EXPECT_STREQ(g_app.toast_text, "Loaded");
+    EXPECT_EQ(g_app.position.move_count, 7);
+    EXPECT_EQ(saves_screen_state().list_stale, 1);
+}
+
+// The band's buttons keep their face while the pointer is outside the band (over "Back").
+TEST_F(SavesFixture, RowButtonsKeepTheirLookOutsideTheBand) {
+    write_saves(2);
+    g_app.input.mouse_x = 960.0f;
+    g_app.input.mouse_y = 1020.0f;
+    frame();
+    EXPECT_TRUE(is(canvas.pixel(1310, static_cast<int>(kTop) + 24), 84, 94, 52));
+    g_app.input.mouse_x = 1380.0f;
+    g_app.input.mouse_y = kTop + 30.0f;
+    frame();
+    EXPECT_TRUE(is(canvas.pixel(1310, static_cast<int>(kTop) + 24), 118, 132, 70));
+}
+
+TEST_F(SavesFixture, DeleteAsksThenNoKeepsAndYesRemoves) {
+    write_saves(3);
+    frame();
+    const float row1 = kTop + 104.0f;
+    click(1560.0f, row1 + 40.0f); // "Delete" of row 1
+    EXPECT_STREQ(saves_screen_state().pending_delete, name_for(1).c_str());
+    frame();
+    // "Delete?" in the accent colour, and "Yes" and "No" where "Load" and "Delete" were.
+    EXPECT_GT(count_colour(1270, static_cast<int>(row1) + 36, 1390, static_cast<int>(row1) + 62,
+                           246, 190, 80),
+              20);
+    EXPECT_EQ(count_colour(1270, static_cast<int>(kTop) + 36, 1390, static_cast<int>(kTop) + 62,
+                           246, 190, 80),
+              0);
+    // Asking on another row moves the question there.
+    click(1560.0f, kTop + 40.0f);
+    EXPECT_STREQ(saves_screen_state().pending_delete, name_for(0).c_str());
+    click(1580.0f, kTop + 40.0f); // "No"
+    EXPECT_STREQ(saves_screen_state().pending_delete, "");
+    frame();
+    EXPECT_EQ(count_colour(1270, static_cast<int>(kTop) + 36, 1390, static_cast<int>(kTop) + 62,
+                           246, 190, 80),
+              0);
+    EXPECT_EQ(folder_names(folder).size(), 3u);
+
+    click(1560.0f, row1 + 40.0f);
+    click(1450.0f, row1 + 40.0f); // "Yes"
+    EXPECT_FALSE(std::filesystem::exists(folder + "/" + name_for(1)));
+    EXPECT_EQ(saves_screen_state().list_stale, 1);
+    EXPECT_EQ(saves_screen_state().entry_count, 3); // this frame still shows the old list
+    frame();
+    ASSERT_EQ(saves_screen_state().entry_count, 2);
+    EXPECT_STREQ(saves_screen_state().entries[1].name, name_for(2).c_str());
+}
+
+// A file removed after the list was built: the Toast says why and the list drops it.
+TEST_F(SavesFixture, LoadOfAVanishedFileStaysHere) {
+    write_saves(2);
+    frame();
+    std::filesystem::remove(folder + "/" + name_for(0));
+    click(1380.0f, kTop + 40.0f);
+    EXPECT_EQ(g_app.screen, screen_saves);
+    EXPECT_STREQ(g_app.toast_text, "Could not load: not a Quillmarsh save file");
+    frame();
+    ASSERT_EQ(saves_screen_state().entry_count, 1);
+    EXPECT_STREQ(saves_screen_state().entries[0].name, name_for(1).c_str());
+}
+
+TEST_F(SavesFixture, BackAndEscapeReturnAndMarkTheListStale) {
+    write_saves(1);
+    frame();
+    click(1560.0f, kTop + 40.0f);
+    g_app.back_screen = screen_play;
+    click(960.0f, 1020.0f); // "Back"
+    EXPECT_EQ(g_app.screen, screen_play);
+    EXPECT_EQ(saves_screen_state().list_stale, 1);
+    EXPECT_STREQ(saves_screen_state().pending_delete, "");
+
+    g_app.screen = screen_saves;
+    g_app.back_screen = screen_title;
+    frame();
+    g_app.input.key = 27;
+    run_frame();
+    EXPECT_EQ(g_app.screen, screen_title);
+    EXPECT_EQ(g_app.input.key, 0);
+    EXPECT_EQ(saves_screen_state().list_stale, 1);
+}
+
+// With more readable files than rows, the newest 500 make the list.
+TEST_F(SavesFixture, AtMost500AndTheNewestOfThem) {
+    auto game = random_game(0, 2, 1);
+    PlayerSlot players[2];
+    make_players(players, "Ann", "Bob");
+    char* printed = save_document_text(*game, players, "2024-05-01 12:00");
+    const std::string text = printed;
+    cJSON_free(printed);
+    for (int i = 0; i < 505; i++) {
+        char name[64];
+        std::snprintf(name, sizeof name, "save-20240101-%06d.json", i);
+        write_file(folder + "/" + name, text);
+    }
+    frame();
+    const SavesScreen& saves = saves_screen_state();
+    ASSERT_EQ(saves.entry_count, 500);
+    EXPECT_STREQ(saves.entries[0].name, "save-20240101-000504.json");
+    EXPECT_STREQ(saves.entries[499].name, "save-20240101-000005.json");
+}
+
+} // namespace
