@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# A real window under Xvfb: a person plays the geese by real clicks and drags against the
+# computer's fox; each move and each reply reaches the autosave. Exits 77 without Xvfb/xdotool.
+set -u
+program=$1
+engine=$2
+source "$(dirname "$0")/window_support.sh"
+
+start_game_window --players ch
+wait_for_moves 0 5 && [ -f "$work/saves/autosave.json" ] || fail "no autosave after the start"
+for turn in 1 2 3 4; do
+  before=$(autosave_count)
+  grep -q '"winner"' "$work/saves/autosave.json" && break
+  # The engine lists the geese's legal moves in this position; take the first one.
+  move=$("$engine" moves meadow "$(autosave_moves)" | head -n 1 | cut -d' ' -f1)
+  [ -n "$move" ] || break
+  if [ $(( turn % 2 )) -eq 1 ]; then
+    click_point "${move:0:2}"
+    click_point "${move:3:2}"
+  else
+    drag_points "${move:0:2}" "${move:3:2}"
+  fi
+  wait_for_moves $(( before + 1 )) 5 || fail "move $turn ($move) did not reach the autosave"
+  wait_for_moves $(( before + 2 )) 15 || fail "no reply from the fox after $move"
+  sleep 1 # the reply's animation: the board takes no input until it is over
+done
+[ "$(autosave_count)" -ge 8 ] || fail "only $(autosave_count) moves: $(autosave_moves)"
+kill -TERM "$game_pid"
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "play_window: all passed ($(autosave_moves))"
