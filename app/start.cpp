@@ -88,6 +88,7 @@ static void main_loop(App* app) {
 }
 
 int app_main(int argc, char** argv) {
+    if (print_info_option(argc, argv)) return 0;
     App* app = &g_app;
     Options options;
     parse_options(argc, argv, &options);
