@@ -168,7 +168,7 @@ const KindLooks kKinds[] = {
         {"facing", "#e6e8f0"},
         {"belt", "#fbfaf4"},
         {"plume", "#e03030"},
-        {"trousers", "#f0ece0"},
+        {"trousers", "#2c3856"},
         {"line", "#142234"}}},
       {{{"look", "#ece9e2"},
         {"coat", "#ece9e2"},
@@ -186,14 +186,14 @@ const KindLooks kKinds[] = {
         {"facing", "#284a8c"},
         {"belt", "#f6f2e8"},
         {"plume", "#284a8c"},
-        {"trousers", "#f0ece0"},
+        {"trousers", "#2a3c70"},
         {"line", "#3a2a08"}}}}},
 };
 
 // Colours every kind shares.
 const char* const kCommon[][2] = {
     {"skin", "#f2c8a0"},  {"skindark", "#c8906a"},  {"boots", "#1c1612"}, {"hat", "#1c1c24"},
-    {"steel", "#d4dae2"}, {"steeldark", "#7a828e"}, {"stock", "#7a4a26"}, {"eyeball", "#1a120c"},
+    {"steel", "#b8c0ca"}, {"steeldark", "#7a828e"}, {"stock", "#7a4a26"}, {"eyeball", "#1a120c"},
 };
 
 const char* lookup(const Palette& palette, const char* name, size_t length) {
