@@ -42,7 +42,7 @@ struct Scale {
     float string; // width of the light stringing round the inlay
 };
 
-const Scale kLarge = {55.0f, 52.0f, 8.5f, 25.0f, 15.0f, 5.0f};
+const Scale kLarge = {55.0f, 52.0f, 8.5f, 21.0f, 13.0f, 5.0f};
 const Scale kSmall = {45.0f, 50.0f, 17.0f, 38.0f, 23.0f, 8.0f};
 
 float px(Point p) {

@@ -343,9 +343,10 @@ int artgen_icon(int argc, char** argv) {
         }
         std::fprintf(f, "</g>\n");
     }
-    // The head spans about x 100..300, y 20..240 of the piece; scale it to fill the tile.
-    std::fprintf(f, "<g transform=\"translate(256 %d) scale(%.3f) translate(-200 -140)\">\n",
-                 simple ? 270 : 272, simple ? 2.05 : 1.95);
+    // The head with its ruff spans about x 70..330, y 24..238 of the piece; scale it to fill
+    // the tile.
+    std::fprintf(f, "<g transform=\"translate(256 %d) scale(%.3f) translate(-200 -131)\">\n",
+                 simple ? 258 : 262, simple ? 1.8 : 1.72);
     const Palette& red = kKinds[0].looks[0];
     const size_t length = static_cast<size_t>(end - begin);
     char* head = static_cast<char*>(std::malloc(length + 1));

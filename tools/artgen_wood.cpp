@@ -25,7 +25,7 @@ struct Species {
 const Species kSpecies[] = {
     {"walnut", 0x6b4529, 0x3a2314, 34.0f, 0.7f, 0.35f, 0.30f, 11},
     {"oak", 0xcf9f62, 0x9a6a3a, 44.0f, 0.7f, 0.45f, 0.22f, 23},
-    {"greywood", 0x8c8478, 0x5b534a, 38.0f, 0.65f, 0.30f, 0.30f, 37},
+    {"greywood", 0x8c8478, 0x5b534a, 38.0f, 0.5f, 0.30f, 0.30f, 37},
     {"ash", 0xe2cfae, 0xb59c78, 40.0f, 0.6f, 0.30f, 0.18f, 41},
     {"cherry", 0xb8714a, 0x84462a, 50.0f, 0.5f, 0.15f, 0.20f, 53},
     {"maple", 0xe6c48f, 0xc49a62, 56.0f, 0.45f, 0.10f, 0.15f, 67},
