@@ -86,7 +86,7 @@ foreach(variant meadow winter asalto)
   qm_rasterise(boards ${variant} ${QM_WOODS})
   qm_rasterise(boards ${variant}_small ${QM_WOODS})
 endforeach()
-qm_artgen(felt.png felt 3840 2160)
+qm_artgen(felt.png felt 1920 1080)
 qm_artgen(table.svg table)
 qm_rasterise(boards table ${QM_ART}/felt.png)
 
