@@ -5,7 +5,9 @@ SETUP := scripts/setup-deps.sh
 CONFIGURE = prefix=$$(bash $(SETUP) --print-prefix | tail -n 1) && \
 	cmake -S . -B $(1) -G Ninja $(2) $${prefix:+-DCMAKE_PREFIX_PATH=$$prefix} >/dev/null
 
-.PHONY: all build run test asan tsan fuzz bench format deps clean
+PREFIX ?= /usr/local
+
+.PHONY: all build run test asan tsan fuzz bench format deps clean install uninstall
 
 all: build
 
@@ -62,6 +64,13 @@ bench: build
 	@./build/tools/quillmarsh-engine perft meadow 6
 	@./build/tools/quillmarsh-engine perft winter 5
 	@./build/tools/quillmarsh-engine perft asalto 5
+
+# The game, its assets and its desktop files under PREFIX (see README, "Installing").
+install: build
+	@cmake --install build --prefix "$(PREFIX)"
+
+uninstall:
+	@cmake -P cmake/uninstall.cmake build/install_manifest.txt
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -52,6 +52,43 @@ void parse_options(int argc, char** argv, Options* options) {
     }
 }
 
+#ifndef QM_VERSION
+#define QM_VERSION "0.0.0"
+#endif
+
+int print_info_option(int argc, char** argv) {
+    // Names stand at the odd places; a value that happens to read "--help" is left alone.
+    for (int i = 1; i < argc; i += 2) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("Quillmarsh %s\n", QM_VERSION);
+            return 1;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::printf(
+                "Usage: quillmarsh [--NAME VALUE]...\n"
+                "The hunt game on the 33-point cross: fox and geese, and Asalto.\n\n"
+                "  --variant ID      meadow, winter or asalto for the new game\n"
+                "  --players XY      c makes the hunter (X) or the flock (Y) a computer; starts "
+                "a game\n"
+                "  --demo 1          two computer players play each other\n"
+                "  --moves LIST      start a game and play these moves (c3-c4 d5-d4 ...)\n"
+                "  --screen NAME     start on title, setup, play, menu, saves, settings or "
+                "rules\n"
+                "  --lesson N        start lesson N of the tutorial\n"
+                "  --saves FOLDER    keep settings and saved games in FOLDER\n"
+                "  --shot FILE       draw one frame unattended, write it as a PNG file, exit\n"
+                "  --clicks LIST     screenshot runs: click or drag at named points (d5>d4 c3)\n"
+                "  --wait MS         screenshot runs: live frames for MS milliseconds first\n"
+                "  --anim MS         show the last scripted move's animation MS milliseconds in\n"
+                "  --mouse X,Y       screenshot runs: the pointer, in 1920x1080 coordinates\n"
+                "  --help            print this list and exit\n"
+                "  --version         print the version and exit\n");
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int32_t screen_by_name(const char* name) {
     static const struct {
         const char* name;

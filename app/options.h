@@ -24,5 +24,9 @@ void option_defaults(Options* options);
 // Sets the defaults, then reads argv[1..] strictly in pairs; the later of two equal names wins.
 void parse_options(int argc, char** argv, Options* options);
 
+// "--help" or "--version" in a name's place: prints the option list or "Quillmarsh VERSION" on
+// stdout and returns 1, so the program ends at once; 0 when neither was given.
+int print_info_option(int argc, char** argv);
+
 // The Screen a "--screen" name selects ("menu" selects play), or -1 for an unknown name.
 int32_t screen_by_name(const char* name);

@@ -183,6 +183,7 @@ static int start_video(int shot) {
 }
 
 int app_main(int argc, char** argv) {
+    if (print_info_option(argc, argv)) return 0;
     App* app = &g_app;
     Options options;
     parse_options(argc, argv, &options);

@@ -1,13 +1,15 @@
-# The build puts an assets/ folder beside the program: the source tree's assets (fonts,
-# pictures) plus the sound effects and the window icon that our own generators render at build
-# time. The generators also write into the source tree's assets/, the fallback asset root.
+# The build puts an assets/ folder beside the program: the source tree's assets (fonts) plus the
+# sound effects, the pictures and the window icon that our own generators make at build time.
+# The generated files are also copied into the source tree's assets/, the fallback asset root.
 
 # Run as a script (-P) this file copies the source assets without the generated files, so that
-# the copy can never put a stale sound or icon over what this build's generators wrote.
+# the copy can never put a stale sound or picture over what this build's generators wrote.
 if(CMAKE_SCRIPT_MODE_FILE)
   file(COPY ${QM_COPY_FROM}/ DESTINATION ${QM_COPY_TO}
     REGEX "/sfx/(click|place|slide|honk|take|undo|win|start)\\.ogg$" EXCLUDE
-    REGEX "/icons/quillmarsh\\.png$" EXCLUDE)
+    REGEX "/icons/quillmarsh\\.png$" EXCLUDE
+    REGEX "/pieces/(fox|goose|officer|soldier)_[1-4]\\.png$" EXCLUDE
+    REGEX "/boards/(meadow|winter|asalto|table)(_small)?\\.png$" EXCLUDE)
   return()
 endif()
 
@@ -37,15 +39,113 @@ add_custom_command(
   COMMENT "Synthesising the sound effects"
   VERBATIM)
 
+# The pictures: quillmarsh-artgen writes SVG sources and the wood and cloth textures they use
+# into the build's art/ folder, rsvg-convert rasterises each SVG into assets/. One command per
+# file, so the build runs them side by side.
+find_program(QM_RSVG rsvg-convert)
+if(NOT QM_RSVG)
+  message(FATAL_ERROR "rsvg-convert not found: install Debian's librsvg2-bin (scripts/setup-deps.sh does)")
+endif()
+set(QM_ART ${CMAKE_BINARY_DIR}/art)
+set(QM_ART_SOURCES ${PROJECT_SOURCE_DIR}/tools/art)
+set(QM_ARTGEN ${QM_GEN_ENV} $<TARGET_FILE:quillmarsh-artgen>)
+set(QM_ART_OUTPUTS)
+
+# Rasterises art/NAME.svg into assets/FOLDER/NAME.png in the build and copies it to the source.
+function(qm_rasterise folder name)
+  set(out ${QM_BUILD_ASSETS}/${folder}/${name}.png)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_BUILD_ASSETS}/${folder} ${QM_SOURCE_ASSETS}/${folder}
+    COMMAND ${QM_RSVG} ${QM_ART}/${name}.svg -o ${out}
+    COMMAND ${CMAKE_COMMAND} -E copy ${out} ${QM_SOURCE_ASSETS}/${folder}/${name}.png
+    DEPENDS ${QM_ART}/${name}.svg ${ARGN}
+    COMMENT "Rasterising ${folder}/${name}.png"
+    VERBATIM)
+  set(QM_ART_OUTPUTS ${QM_ART_OUTPUTS} ${out} PARENT_SCOPE)
+endfunction()
+
+function(qm_artgen output)
+  add_custom_command(
+    OUTPUT ${QM_ART}/${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_ART}
+    COMMAND ${QM_ARTGEN} ${ARGN} ${QM_ART}/${output}
+    DEPENDS quillmarsh-artgen
+    COMMENT "Generating art/${output}"
+    VERBATIM)
+endfunction()
+
+set(QM_WOODS)
+foreach(wood walnut oak greywood ash cherry maple)
+  qm_artgen(${wood}.png wood ${wood} 2048)
+  list(APPEND QM_WOODS ${QM_ART}/${wood}.png)
+endforeach()
+foreach(variant meadow winter asalto)
+  qm_artgen(${variant}.svg board ${variant} large)
+  qm_artgen(${variant}_small.svg board ${variant} small)
+  qm_rasterise(boards ${variant} ${QM_WOODS})
+  qm_rasterise(boards ${variant}_small ${QM_WOODS})
+endforeach()
+qm_artgen(felt.png felt 1920 1080)
+qm_artgen(table.svg table)
+qm_rasterise(boards table ${QM_ART}/felt.png)
+
+foreach(kind fox goose officer soldier)
+  foreach(look 1 2 3 4)
+    add_custom_command(
+      OUTPUT ${QM_ART}/${kind}_${look}.svg
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_ART}
+      COMMAND ${QM_ARTGEN} piece ${kind} ${look} ${QM_ART_SOURCES}/${kind}.svg
+              ${QM_ART}/${kind}_${look}.svg
+      DEPENDS quillmarsh-artgen ${QM_ART_SOURCES}/${kind}.svg
+      COMMENT "Generating art/${kind}_${look}.svg"
+      VERBATIM)
+    qm_rasterise(pieces ${kind}_${look})
+  endforeach()
+endforeach()
+
+# The window icon, and the sizes a desktop wants for the install (icons/NxN/quillmarsh.png);
+# the smallest leave out the board lines behind the head.
+foreach(kind icon icon_simple)
+  set(extra)
+  if(kind STREQUAL icon_simple)
+    set(extra simple)
+  endif()
+  add_custom_command(
+    OUTPUT ${QM_ART}/${kind}.svg
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_ART}
+    COMMAND ${QM_ARTGEN} icon ${QM_ART_SOURCES}/fox.svg ${QM_ART}/${kind}.svg ${extra}
+    DEPENDS quillmarsh-artgen ${QM_ART_SOURCES}/fox.svg
+    COMMENT "Generating art/${kind}.svg"
+    VERBATIM)
+endforeach()
 set(QM_ICON_OUTPUT ${QM_BUILD_ASSETS}/icons/quillmarsh.png)
 add_custom_command(
   OUTPUT ${QM_ICON_OUTPUT}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_BUILD_ASSETS}/icons ${QM_SOURCE_ASSETS}/icons
-  COMMAND ${QM_GEN_ENV} $<TARGET_FILE:quillmarsh-icongen> ${QM_ICON_OUTPUT}
-          ${QM_SOURCE_ASSETS}/icons/quillmarsh.png
-  DEPENDS quillmarsh-icongen
-  COMMENT "Drawing the window icon"
+  COMMAND ${QM_RSVG} -w 256 -h 256 ${QM_ART}/icon.svg -o ${QM_ICON_OUTPUT}
+  COMMAND ${CMAKE_COMMAND} -E copy ${QM_ICON_OUTPUT} ${QM_SOURCE_ASSETS}/icons/quillmarsh.png
+  DEPENDS ${QM_ART}/icon.svg
+  COMMENT "Rasterising the window icon"
   VERBATIM)
+set(QM_ICON_SIZES 16 32 48 64 128 256 512)
+set(QM_DESKTOP_ICONS)
+foreach(size ${QM_ICON_SIZES})
+  set(source icon)
+  if(size LESS_EQUAL 32)
+    set(source icon_simple)
+  endif()
+  set(out ${CMAKE_BINARY_DIR}/icons/${size}x${size}/quillmarsh.png)
+  add_custom_command(
+    OUTPUT ${out}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons/${size}x${size}
+    COMMAND ${QM_RSVG} -w ${size} -h ${size} ${QM_ART}/${source}.svg -o ${out}
+    DEPENDS ${QM_ART}/${source}.svg
+    COMMENT "Rasterising the ${size} px desktop icon"
+    VERBATIM)
+  list(APPEND QM_DESKTOP_ICONS ${out})
+endforeach()
 
-add_custom_target(qm_assets ALL DEPENDS ${QM_SFX_OUTPUTS} ${QM_ICON_OUTPUT})
+add_custom_target(qm_assets ALL DEPENDS ${QM_SFX_OUTPUTS} ${QM_ICON_OUTPUT} ${QM_ART_OUTPUTS}
+  ${QM_DESKTOP_ICONS})
 add_dependencies(qm_assets qm_assets_copy)

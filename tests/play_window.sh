@@ -7,7 +7,8 @@ engine=$2
 source "$(dirname "$0")/window_support.sh"
 
 start_game_window --players ch
-wait_for_moves 0 5 && [ -f "$work/saves/autosave.json" ] || fail "no autosave after the start"
+for _ in $(seq 100); do [ -f "$work/saves/autosave.json" ] && break; sleep 0.1; done
+[ -f "$work/saves/autosave.json" ] || fail "no autosave after the start"
 for turn in 1 2 3 4; do
   before=$(autosave_count)
   grep -q '"winner"' "$work/saves/autosave.json" && break

@@ -147,3 +147,33 @@ TEST(ShellOptions, PrefFilePathJoinsAndTruncates) {
 }
 
 } // namespace
+
+// "--help" and "--version" end the program only where a name stands, never as a value.
+TEST(ShellOptions, HelpAndVersionOnlyInANamesPlace) {
+    struct Case {
+        std::vector<std::string> args;
+        int handled;
+        const char* starts;
+    } cases[] = {
+        {{"--version"}, 1, "Quillmarsh 0.1.0\n"},
+        {{"--help"}, 1, "Usage: quillmarsh"},
+        {{"--bogus", "1", "--version"}, 1, "Quillmarsh 0.1.0\n"},
+        {{"--saves", "--help"}, 0, ""},
+        {{"--shot", "a.png", "--help-me", "x"}, 0, ""},
+        {{}, 0, ""},
+    };
+    for (Case& c : cases) {
+        std::vector<char*> argv;
+        static char program[] = "quillmarsh";
+        argv.push_back(program);
+        for (std::string& w : c.args) argv.push_back(w.data());
+        testing::internal::CaptureStdout();
+        const int handled = print_info_option(static_cast<int>(argv.size()), argv.data());
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(handled, c.handled) << c.args.size() << " arguments";
+        EXPECT_EQ(out.rfind(c.starts, 0), 0u) << out;
+        if (!c.handled) {
+            EXPECT_EQ(out, "");
+        }
+    }
+}

@@ -151,8 +151,36 @@ int engine_perft(int argc, char** argv) {
     return 0;
 }
 
+#ifndef QM_VERSION
+#define QM_VERSION "0.0.0"
+#endif
+
+static int engine_help() {
+    std::printf(
+        "Usage: quillmarsh-engine COMMAND ARGUMENTS\n"
+        "The rules and the computer player of Quillmarsh on the command line. VARIANT is\n"
+        "meadow, winter or asalto; MOVES is one argument of moves like c3-c4, separated by\n"
+        "spaces or commas, played from the variant's start.\n\n"
+        "  moves VARIANT [MOVES]              legal moves, then the position's state\n"
+        "  perft VARIANT DEPTH [MOVES]        move-path counts per root move and in total\n"
+        "  best VARIANT LEVEL SEED [MOVES] [--seconds S]\n"
+        "                                     the computer's move; LEVEL is 0..3 or\n"
+        "                                     easy, medium, hard, expert\n"
+        "  bench [DEPTH]                      search speed on fixed positions\n"
+        "  match VARIANT HUNTER_LEVEL FLOCK_LEVEL GAMES SEED [--seconds S]\n"
+        "                                     computer against computer, with the results\n"
+        "  --help                             print this text and exit\n"
+        "  --version                          print the version and exit\n");
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) return engine_usage();
+    if (std::strcmp(argv[1], "--help") == 0) return engine_help();
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("quillmarsh-engine %s\n", QM_VERSION);
+        return 0;
+    }
     struct Command {
         const char* name;
         int (*run)(int, char**);
