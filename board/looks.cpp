@@ -42,22 +42,54 @@ int clamp_look(int32_t look) {
     return look >= 0 && look < kLookCount ? look : 0;
 }
 
-// A texture of the PNG at path, or nullptr after the one log line of a missing picture.
-SDL_Texture* load_texture(SDL_Renderer* renderer, const char* path) {
+constexpr int kMaxPictures = 16;
+
+struct Picture {
+    char path[1100];
     char error[256];
-    SDL_Surface* image = png_load(path, error, sizeof error);
-    if (!image) {
-        SDL_Log("cannot load %s: %s (drawing a stand-in)", path, error);
-        return nullptr;
+    SDL_Surface* image;
+};
+
+int decode_picture(void* data) {
+    Picture* picture = static_cast<Picture*>(data);
+    picture->image = png_load(picture->path, picture->error, sizeof picture->error);
+    return 0;
+}
+
+// Decoding is most of the start-up's time, so the files are decoded side by side (on this
+// thread when no other can be had); the textures are then made, and failures logged, in the
+// given order here.
+void load_textures(SDL_Renderer* renderer, Picture* pictures, int count, SDL_Texture** out) {
+    SDL_Thread* decoders[kMaxPictures] = {};
+    for (int i = 0; i < count; i++) {
+        decoders[i] = SDL_CreateThread(decode_picture, "art", &pictures[i]);
+        if (!decoders[i]) decode_picture(&pictures[i]);
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, image);
-    SDL_DestroySurface(image);
-    if (!texture) {
-        SDL_Log("cannot load %s: %s (drawing a stand-in)", path, SDL_GetError());
-        return nullptr;
+    for (int i = 0; i < count; i++) {
+        if (decoders[i]) SDL_WaitThread(decoders[i], nullptr);
     }
-    SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
-    return texture;
+    for (int i = 0; i < count; i++) {
+        Picture& picture = pictures[i];
+        out[i] = nullptr;
+        if (!picture.image) {
+            SDL_Log("cannot load %s: %s (drawing a stand-in)", picture.path, picture.error);
+            continue;
+        }
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture.image);
+        SDL_DestroySurface(picture.image);
+        picture.image = nullptr;
+        if (!texture) {
+            SDL_Log("cannot load %s: %s (drawing a stand-in)", picture.path, SDL_GetError());
+            continue;
+        }
+        SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
+        out[i] = texture;
+    }
+}
+
+// One board picture's path in a Picture.
+void board_picture(Picture* picture, const char* asset_root, const char* name) {
+    std::snprintf(picture->path, sizeof picture->path, "%s/assets/boards/%s.png", asset_root, name);
 }
 
 } // namespace
@@ -79,14 +111,15 @@ Colour look_colour(int32_t kind, int32_t look) {
 }
 
 void load_piece_art(SDL_Renderer* renderer, const char* asset_root) {
+    static Picture pictures[kKindCount * kLookCount];
     for (int kind = 0; kind < kKindCount; kind++) {
         for (int look = 0; look < kLookCount; look++) {
-            char path[1100];
-            std::snprintf(path, sizeof path, "%s/assets/pieces/%s_%d.png", asset_root,
-                          piece_kind_table[kind].file_name, look + 1);
-            art.pieces[kind][look] = load_texture(renderer, path);
+            Picture* picture = &pictures[kind * kLookCount + look];
+            std::snprintf(picture->path, sizeof picture->path, "%s/assets/pieces/%s_%d.png",
+                          asset_root, piece_kind_table[kind].file_name, look + 1);
         }
     }
+    load_textures(renderer, pictures, kKindCount * kLookCount, &art.pieces[0][0]);
 }
 
 void unload_piece_art() {
@@ -99,19 +132,30 @@ void unload_piece_art() {
 }
 
 SDL_Texture* load_board_texture(SDL_Renderer* renderer, const char* asset_root, const char* name) {
-    char path[1100];
-    std::snprintf(path, sizeof path, "%s/assets/boards/%s.png", asset_root, name);
-    return load_texture(renderer, path);
+    Picture picture{};
+    board_picture(&picture, asset_root, name);
+    SDL_Texture* texture = nullptr;
+    load_textures(renderer, &picture, 1, &texture);
+    return texture;
 }
 
 void load_board_art(SDL_Renderer* renderer, const char* asset_root) {
+    // Large and small board of each variant in table order, then the table.
+    static Picture pictures[kVariantCount * 2 + 1];
+    SDL_Texture* textures[kVariantCount * 2 + 1] = {};
     for (int v = 0; v < kVariantCount; v++) {
-        art.boards[v][0] = load_board_texture(renderer, asset_root, variant_table[v].id);
+        board_picture(&pictures[2 * v], asset_root, variant_table[v].id);
         char name[64];
         std::snprintf(name, sizeof name, "%s_small", variant_table[v].id);
-        art.boards[v][1] = load_board_texture(renderer, asset_root, name);
+        board_picture(&pictures[2 * v + 1], asset_root, name);
     }
-    art.table = load_board_texture(renderer, asset_root, "table");
+    board_picture(&pictures[kVariantCount * 2], asset_root, "table");
+    load_textures(renderer, pictures, kVariantCount * 2 + 1, textures);
+    for (int v = 0; v < kVariantCount; v++) {
+        art.boards[v][0] = textures[2 * v];
+        art.boards[v][1] = textures[2 * v + 1];
+    }
+    art.table = textures[kVariantCount * 2];
 }
 
 void unload_board_art() {
