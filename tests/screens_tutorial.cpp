@@ -139,6 +139,13 @@ class Tutorial : public ::testing::Test {
 TEST_F(Tutorial, AMissSaysNotQuiteRestartsAfterItsPauseAndThenHints) {
     start_tutorial(&g_app, 0, 0);
     ASSERT_EQ(g_app.screen, screen_tutorial);
+    clicks("d4 d6"); // not a legal target: the fox stays selected and nothing is judged
+    EXPECT_EQ(g_app.play.selected, point_of("d4"));
+    EXPECT_EQ(g_app.position.move_count, 0);
+    EXPECT_EQ(tutorial_state().result, 0);
+    EXPECT_EQ(feedback().kind, feedback_none);
+    clicks("d4"); // put back
+    ASSERT_EQ(g_app.play.selected, -1);
     clicks("d4 e4"); // the fox steps sideways instead of up to d5
     const TutorialState& t = tutorial_state();
     ASSERT_EQ(t.result, -1);
