@@ -12,6 +12,7 @@
 #include "screens/settings_screen.h"
 #include "screens/setup_screen.h"
 #include "screens/title_screen.h"
+#include "screens/tutorial_screen.h"
 #include "store/saves_screen.h"
 #include "store/settings.h"
 
@@ -25,7 +26,7 @@ ScreenFunction screen_functions[kScreenCount] = {
     saves_screen,    // saves
     settings_screen, // settings
     rules_screen,    // rules
-    nullptr,         // tutorial_screen
+    tutorial_screen, // tutorial
 };
 
 void reset_frame_input(FrameInput* input) {

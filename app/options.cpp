@@ -1,10 +1,20 @@
 #include "app/options.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "app/app.h"
+
+// Reads a number as atoi does (blanks, a sign, digits; not a number gives 0), but a value out of
+// the int range gives the nearest end of it instead of undefined behaviour.
+static int32_t read_int_saturating(const char* text) {
+    const long long value = std::strtoll(text, nullptr, 10); // strtoll saturates itself
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
 
 void option_defaults(Options* options) {
     *options = Options{};
@@ -36,7 +46,7 @@ void parse_options(int argc, char** argv, Options* options) {
         else if (std::strcmp(name, "--demo") == 0)
             options->demo = std::atoi(value);
         else if (std::strcmp(name, "--lesson") == 0)
-            options->lesson = std::atoi(value);
+            options->lesson = read_int_saturating(value);
         else if (std::strcmp(name, "--wait") == 0)
             options->wait = std::atoi(value);
         else if (std::strcmp(name, "--anim") == 0)

@@ -14,6 +14,7 @@
 #include "play/anim.h"
 #include "play/setup.h"
 #include "play/worker.h"
+#include "screens/tutorial_screen.h"
 #include "store/autosave.h"
 #include "store/settings.h"
 
@@ -145,7 +146,12 @@ void apply_command_line(App* app, const Options* options) {
             app->play.menu_open = std::strcmp(options->screen, "menu") == 0;
         }
     }
-    // "--lesson" starts the tutorial here once it exists.
+    // The lesson comes last, so it wins over "--screen". The number is clamped before the
+    // lesson index is taken from it: any int is safe here.
+    if (options->lesson != 0) {
+        const int32_t index = options->lesson < 1 ? 0 : options->lesson - 1;
+        start_tutorial(app, app->setup.variant, index);
+    }
 }
 
 static void main_loop(App* app) {

@@ -6,6 +6,7 @@
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "play/setup.h"
+#include "screens/tutorial_screen.h"
 #include "store/autosave.h"
 
 namespace {
@@ -87,9 +88,11 @@ void title_screen(App* app) {
         }
     }
     if (ui_button(app, kButtonX, y0, kButtonW, kButtonH, "New game", 1)) app->screen = screen_setup;
-    // The tutorial opens from here once its screen exists.
-    ui_button(app, kButtonX, y0 + 84.0f, kButtonW, kButtonH, "Tutorial",
-              screen_functions[screen_tutorial] != nullptr);
+    if (ui_button(app, kButtonX, y0 + 84.0f, kButtonW, kButtonH, "Tutorial",
+                  screen_functions[screen_tutorial] != nullptr)) {
+        start_tutorial(app, setup.variant, 0);
+        return;
+    }
     for (int i = 0; i < 3; i++) {
         const MenuEntry& entry = kEntries[i];
         if (ui_button(app, kButtonX, y0 + 168.0f + 84.0f * static_cast<float>(i), kButtonW,

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -88,7 +89,17 @@ TEST(ShellOptions, NumbersReadAsAtoi) {
     for (const Case& c : cases) {
         EXPECT_EQ(parse({"--wait", c.value}).wait, c.expected) << c.value;
         EXPECT_EQ(parse({"--anim", c.value}).anim, c.expected) << c.value;
+        EXPECT_EQ(parse({"--lesson", c.value}).lesson, c.expected) << c.value;
     }
+    // "--lesson" reads like atoi but stops at the ends of the int range instead of overflowing.
+    const Case beyond[] = {{"2147483647", INT32_MAX},
+                           {"2147483648", INT32_MAX},
+                           {"-2147483648", INT32_MIN},
+                           {"-2147483649", INT32_MIN},
+                           {"99999999999999999999999", INT32_MAX},
+                           {"-99999999999999999999999x", INT32_MIN}};
+    for (const Case& c : beyond)
+        EXPECT_EQ(parse({"--lesson", c.value}).lesson, c.expected) << c.value;
     // A given "--anim" that is not a number is 0, not the default -1.
     EXPECT_EQ(parse({"--anim", "none"}).anim, 0);
 }

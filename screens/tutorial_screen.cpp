@@ -1,0 +1,373 @@
+#include "screens/tutorial_screen.h"
+
+#include <SDL3/SDL.h>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "app/app.h"
+#include "app/sound.h"
+#include "board/looks.h"
+#include "board/view.h"
+#include "draw/text.h"
+#include "draw/widgets.h"
+#include "play/anim.h"
+#include "play/turn.h"
+#include "play/worker.h"
+
+namespace {
+
+constexpr Colour kText = rgba(246, 240, 222);
+constexpr Colour kDim = rgba(190, 186, 160);
+constexpr Colour kAccent = rgba(246, 190, 80);
+constexpr Colour kPanelFill = rgba(30, 32, 22, 232);
+constexpr Colour kBorder = rgba(128, 124, 84);
+constexpr Colour kCurrentRow = rgba(84, 94, 52);
+constexpr Colour kHoveredRow = rgba(42, 44, 31, 250);
+constexpr Colour kSuccess = rgba(140, 235, 145);
+constexpr Colour kOrange = rgba(255, 160, 120);
+constexpr int32_t kEscape = 27;
+constexpr uint64_t kRetryMs = 1500;
+
+constexpr float kWrapX = 54.0f;
+constexpr float kWrapScale = 2.1f;
+constexpr float kWrapWidth = 332.0f;
+constexpr size_t kWordBytes = 60;
+
+constexpr float kButtonY = 990.0f;
+constexpr float kButtonW = 182.0f;
+constexpr float kButtonH = 64.0f;
+
+TutorialState tutorial;
+
+int32_t valid_variant(int32_t variant) {
+    return variant >= 0 && variant < kVariantCount ? variant : 0;
+}
+
+// The done flag of a lesson slot, or nullptr outside the table.
+int32_t* done_flag(int32_t variant, int32_t lesson) {
+    if (variant < 0 || variant >= kVariantCount || lesson < 0 || lesson >= kLessonSlots) {
+        return nullptr;
+    }
+    return &tutorial.done[variant][lesson];
+}
+
+// Bytes of the word to use: at most kWordBytes, never ending inside a character.
+size_t word_bytes(const char* word, size_t length) {
+    if (length <= kWordBytes) return length;
+    size_t n = kWordBytes;
+    while (n > 0 && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80) n--;
+    return n;
+}
+
+void draw_check(SDL_Renderer* r, float x1, float y1, float x2, float y2, float x3, float y3,
+                float x4, float y4) {
+    draw_thick_line(r, x1, y1, x2, y2, 4.0f, kSuccess);
+    draw_thick_line(r, x3, y3, x4, y4, 4.0f, kSuccess);
+}
+
+// Red around a standing piece, gold on an empty target (never in a take lesson, where an empty
+// ring point is a piece already taken).
+void draw_rings(App* app, const BoardPlacement& placement, const Lesson& lesson) {
+    const float d = board_piece_size(placement);
+    const float wave = std::sin(5.0f * (static_cast<float>(app->now % 62832) / 1000.0f));
+    const uint32_t alpha = static_cast<uint32_t>((0.5f * wave + 0.5f) * 95.0f + 160.0f);
+    for (int32_t i = 0; i < tutorial.ring_count; i++) {
+        const Point p = tutorial.rings[i];
+        if (p < 0 || p >= kPointCount) continue;
+        float px = 0.0f;
+        float py = 0.0f;
+        board_point_position(placement, p, &px, &py);
+        if (app->position.points[p] != empty_point) {
+            draw_ring(app->renderer, px, py - 0.28f * d, 0.6f * d, 0.07f * d,
+                      rgba(255, 70, 50, alpha));
+        } else if (lesson.goal != goal_take) {
+            draw_ring(app->renderer, px, py, 0.42f * d, 0.07f * d, rgba(255, 214, 90, alpha));
+        }
+    }
+}
+
+// The game set aside when the tutorial was entered goes back; the screen follows.
+void leave_tutorial(App* app, int32_t screen) {
+    PlayState* play = &app->play;
+    app->position = tutorial.kept_position;
+    play->players[0] = tutorial.kept_players[0];
+    play->players[1] = tutorial.kept_players[1];
+    play->game_active = tutorial.kept_game_active;
+    play->lesson_mode = 0;
+    play->capture_start = 0;
+    play->anim_start = 0;
+    play->selected = -1;
+    play->win_sound_done = 1; // a finished game that comes back does not chime again
+    play->hover = -1;
+    app->screen = screen;
+}
+
+void draw_left_panel(App* app, const Lesson& lesson, int32_t count, int busy) {
+    SDL_Renderer* r = app->renderer;
+    draw_panel(r, 30.0f, 30.0f, 380.0f, 870.0f, kPanelFill, kBorder);
+    draw_text(r, 54.0f, 54.0f, 2.0f, kDim, "%s  \u00b7  Lesson %d of %d",
+              variant_table[valid_variant(tutorial.variant)].name, tutorial.lesson + 1, count);
+    draw_text(r, 54.0f, 96.0f, 3.0f, kAccent, "%s", fit_text(lesson.title, 3.0f, 340.0f));
+    const float y = draw_wrapped_text(app, 156.0f, kText, lesson.text) + 26.0f;
+
+    const TutorialFeedback feedback = tutorial_feedback(app, busy);
+    switch (feedback.kind) {
+    case feedback_solved:
+        draw_check(r, 58.0f, y + 10.0f, 64.0f, y + 17.0f, 63.0f, y + 17.0f, 75.0f, y + 3.0f);
+        draw_text(r, 90.0f, y, 2.6f, kSuccess, "%s", feedback.heading);
+        draw_wrapped_text(app, y + 46.0f, kText, feedback.body);
+        break;
+    case feedback_missed:
+        draw_text(r, 54.0f, y, 2.6f, kOrange, "%s", feedback.heading);
+        draw_wrapped_text(app, y + 46.0f, kText, feedback.body);
+        break;
+    case feedback_jump_again:
+        draw_wrapped_text(app, y, kAccent, feedback.body);
+        break;
+    case feedback_try_another:
+        draw_wrapped_text(app, y, kDim, feedback.body);
+        break;
+    default:
+        break;
+    }
+}
+
+struct Choice {
+    int32_t variant = -1;
+    int32_t lesson = -1;
+    int sound = 0; // the squares and rows click here; the buttons already did
+};
+
+void draw_right_panel(App* app, int32_t count, Choice* choice) {
+    SDL_Renderer* r = app->renderer;
+    const FrameInput& in = app->input;
+    draw_panel(r, 1510.0f, 30.0f, 380.0f, 610.0f, kPanelFill, kBorder);
+    draw_text(r, 1534.0f, 50.0f, 2.8f, kText, "Tutorial");
+
+    for (int32_t i = 0; i < kVariantCount; i++) {
+        const float x = 1534.0f + 116.0f * static_cast<float>(i);
+        const int over = pointer_in_rect(app, x, 100.0f, 100.0f, 100.0f);
+        const int current = i == tutorial.variant;
+        if (current || over) {
+            fill_round_rect(r, x - 5.0f, 95.0f, 110.0f, 110.0f, 8.0f, current ? kAccent : kBorder);
+        }
+        draw_small_board(app, i, x, 100.0f, 100.0f);
+        // The release stays for now; a choice made here clears it at the end of the frame.
+        if (over && in.released && !current) {
+            choice->variant = i;
+            choice->lesson = 0;
+            choice->sound = 1;
+        }
+    }
+    draw_text(r, 1534.0f, 224.0f, 2.2f, kAccent, "%s",
+              variant_table[valid_variant(tutorial.variant)].name);
+
+    for (int32_t i = 0; i < count; i++) {
+        const float y = 268.0f + 54.0f * static_cast<float>(i);
+        const int current = i == tutorial.lesson;
+        const int over = pointer_in_rect(app, 1522.0f, y, 356.0f, 48.0f);
+        if (current) {
+            fill_round_rect(r, 1522.0f, y, 356.0f, 48.0f, 8.0f, kCurrentRow);
+        } else if (over) {
+            fill_round_rect(r, 1522.0f, y, 356.0f, 48.0f, 8.0f, kHoveredRow);
+        }
+        const Colour colour = current ? kText : kDim;
+        draw_text(r, 1536.0f, y + 16.0f, 2.0f, colour, "%d", i + 1);
+        draw_text(r, 1572.0f, y + 16.0f, 2.0f, colour, "%s", lesson_at(tutorial.variant, i).title);
+        const int32_t* done = done_flag(tutorial.variant, i);
+        if (done && *done) {
+            draw_check(r, 1846.0f, y + 23.0f, 1852.0f, y + 30.0f, 1851.0f, y + 30.0f, 1863.0f,
+                       y + 16.0f);
+        }
+        if (over && in.released) {
+            choice->variant = tutorial.variant;
+            choice->lesson = i;
+            choice->sound = 1;
+        }
+    }
+}
+
+} // namespace
+
+TutorialState& tutorial_state() {
+    return tutorial;
+}
+
+void start_tutorial(App* app, int32_t variant, int32_t index) {
+    PlayState* play = &app->play;
+    stop_worker(app);
+    if (!play->lesson_mode) {
+        tutorial.kept_position = app->position;
+        tutorial.kept_players[0] = play->players[0];
+        tutorial.kept_players[1] = play->players[1];
+        tutorial.kept_game_active = play->game_active;
+    }
+    for (PlayerSlot& slot : play->players) slot = PlayerSlot{};
+    play->game_active = 1;
+    play->paused = 0;
+    play->lesson_mode = 1;
+    play->menu_open = 0;
+    app->screen = screen_tutorial;
+    variant = valid_variant(variant);
+    const int32_t count = lesson_count(variant);
+    if (index >= count) index = count - 1;
+    if (index < 0) index = 0;
+    start_lesson(app, variant, index);
+}
+
+void start_lesson(App* app, int32_t variant, int32_t index) {
+    if (variant != tutorial.variant || index != tutorial.lesson) tutorial.tries = 0;
+    tutorial.variant = variant;
+    tutorial.lesson = index;
+    tutorial.show_me = 0;
+    tutorial.result = 0;
+    if (!load_lesson_position(app->position, variant, index)) {
+        SDL_Log("lesson %d of %s has a bad position", index + 1,
+                variant_table[valid_variant(variant)].id);
+    }
+    tutorial.ring_count = lesson_rings(variant, index, tutorial.rings);
+    PlayState* play = &app->play;
+    play->capture_start = 0;
+    play->anim_start = 0;
+    play->hover = -1;
+    play->selected = -1;
+    play->dragging = 0;
+}
+
+float draw_wrapped_text(App* app, float y, Colour colour, const char* text) {
+    const float step = text_line_height(kWrapScale) * 1.12f;
+    char line[256] = "";
+    const char* p = text;
+    while (*p) {
+        const char* word = p;
+        while (*p && *p != ' ') p++;
+        const int length = static_cast<int>(word_bytes(word, static_cast<size_t>(p - word)));
+        if (!line[0]) {
+            std::snprintf(line, sizeof line, "%.*s", length, word);
+        } else {
+            char trial[256];
+            std::snprintf(trial, sizeof trial, "%.150s%s%.*s", line, " ", length, word);
+            if (measure_text(trial, kWrapScale) > kWrapWidth) {
+                draw_text(app->renderer, kWrapX, y, kWrapScale, colour, "%s", line);
+                y += step;
+                std::snprintf(line, sizeof line, "%.*s", length, word);
+            } else {
+                std::memcpy(line, trial, sizeof line);
+            }
+        }
+        while (*p == ' ') p++;
+    }
+    draw_text(app->renderer, kWrapX, y, kWrapScale, colour, "%s", line);
+    return y + step;
+}
+
+TutorialFeedback tutorial_feedback(const App* app, int busy) {
+    const Lesson& lesson = lesson_at(tutorial.variant, tutorial.lesson);
+    const Position& position = app->position;
+    if (tutorial.result == 1) {
+        return {feedback_solved, tutorial.show_me ? "Like this" : "Well done!", lesson.success};
+    }
+    if (tutorial.result == -1) {
+        return {feedback_missed, "Not quite", "Let's put it back and try again."};
+    }
+    if (position.jumping_piece != -1 && !busy) {
+        return {feedback_jump_again, nullptr, "Good! Now jump again."};
+    }
+    if (tutorial.tries > 0 && position.move_count == 0) {
+        return {feedback_try_another, nullptr, "Try another move, or press Show me."};
+    }
+    return {feedback_none, nullptr, nullptr};
+}
+
+void tutorial_screen(App* app) {
+    PlayState* play = &app->play;
+    Position& position = app->position;
+    FrameInput* in = &app->input;
+    const Lesson& lesson = lesson_at(tutorial.variant, tutorial.lesson);
+    const BoardPlacement placement = play_board_placement(tutorial.variant);
+    const int32_t count = lesson_count(tutorial.variant);
+    const int busy = move_animating(app);
+
+    draw_table_background(app);
+
+    // A move is judged in the first frame after its animations have ended.
+    if (!busy && tutorial.result == 0 && position.move_count > 0) {
+        tutorial.result = judge_lesson(position, tutorial.lesson);
+        tutorial.result_time = app->now;
+        if (tutorial.result == 1) {
+            // A lesson solved by Show me is not the learner's.
+            int32_t* done = done_flag(tutorial.variant, tutorial.lesson);
+            if (done && !tutorial.show_me) *done = 1;
+            play_sound(sound_start);
+        } else if (tutorial.result == -1) {
+            tutorial.tries++;
+            play_sound(sound_undo);
+        }
+    }
+
+    const int learners_turn =
+        !busy && tutorial.result == 0 && !tutorial.show_me && position.side_to_move == lesson.side;
+    if (learners_turn) {
+        play->hover = board_point_at(placement, in->mouse_x, in->mouse_y);
+        draw_board_view(app, placement);
+        if (play->selected == -1) draw_rings(app, placement, lesson);
+        handle_board_pointer(app);
+    } else {
+        play->hover = -1;
+        draw_board_view(app, placement);
+        if (!busy && tutorial.result == 0 && play->selected == -1) {
+            draw_rings(app, placement, lesson);
+        }
+    }
+
+    // "Show me" plays the solution one move per animation; each is judged like the learner's.
+    if (tutorial.show_me && !busy && tutorial.result == 0) {
+        Move move = 0;
+        if (lesson_solution_move(tutorial.variant, tutorial.lesson, position.move_count, &move)) {
+            play_and_follow(app, move);
+        }
+    }
+    update_move_sounds(app);
+
+    draw_left_panel(app, lesson, count, busy);
+    Choice choice;
+    draw_right_panel(app, count, &choice);
+
+    if (ui_button(app, 30.0f, kButtonY, kButtonW, kButtonH, "Back", tutorial.lesson > 0)) {
+        choice = Choice{tutorial.variant, tutorial.lesson - 1, 0};
+    }
+    if (position.move_count == 0) {
+        if (ui_button(app, 228.0f, kButtonY, kButtonW, kButtonH, "Show me", !busy)) {
+            tutorial.show_me = 1;
+        }
+    } else if (ui_button(app, 228.0f, kButtonY, kButtonW, kButtonH, "Again", !busy)) {
+        choice = Choice{tutorial.variant, tutorial.lesson, 0};
+    }
+    if (tutorial.result == 1) {
+        fill_round_rect(app->renderer, 1505.0f, 985.0f, 192.0f, 74.0f, 15.0f, kAccent);
+    }
+    if (tutorial.lesson == count - 1) {
+        if (ui_button(app, 1510.0f, kButtonY, kButtonW, kButtonH, "Play", 1)) {
+            app->setup.variant = tutorial.variant;
+            leave_tutorial(app, screen_setup);
+            return;
+        }
+    } else if (ui_button(app, 1510.0f, kButtonY, kButtonW, kButtonH, "Next", 1)) {
+        choice = Choice{tutorial.variant, tutorial.lesson + 1, 0};
+    }
+    if (ui_button(app, 1708.0f, kButtonY, kButtonW, kButtonH, "Main menu", 1) ||
+        in->key == kEscape) {
+        in->key = 0;
+        leave_tutorial(app, screen_title);
+        return;
+    }
+
+    if (choice.variant != -1) {
+        in->released = 0;
+        if (choice.sound) play_sound(sound_click);
+        start_lesson(app, choice.variant, choice.lesson);
+    } else if (tutorial.result == -1 && app->now - tutorial.result_time > kRetryMs) {
+        start_lesson(app, tutorial.variant, tutorial.lesson); // the try count stays
+    }
+}
