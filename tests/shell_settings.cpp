@@ -11,7 +11,7 @@ namespace {
 class ShellSettings : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = make_scratch_folder();
+        folder = scratch.path;
         std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
         path = folder + "/settings.txt";
         g_settings = kDefaultSettings;
@@ -25,6 +25,7 @@ class ShellSettings : public ::testing::Test {
         return g_settings;
     }
 
+    ScratchFolder scratch;
     std::string folder;
     std::string path;
 };

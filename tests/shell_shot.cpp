@@ -29,7 +29,7 @@ class ShellShot : public ::testing::Test {
         g_app = App{};
         SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
     }
-    SurfaceCanvas canvas;
+    Canvas canvas;
 };
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -104,7 +104,8 @@ void capture_log(void*, int, SDL_LogPriority, const char* message) {
 }
 
 TEST_F(ShellShot, RunWritesTheFrameWithClockAndPointerSet) {
-    const std::string folder = make_scratch_folder();
+    const ScratchFolder scratch;
+    const std::string& folder = scratch.path;
     const std::string path = folder + "/shot.png";
     Options options;
     option_defaults(&options);
@@ -135,7 +136,8 @@ TEST_F(ShellShot, RunWritesTheFrameWithClockAndPointerSet) {
 }
 
 TEST_F(ShellShot, WithoutAnimTheClockRunsFiveSecondsAhead) {
-    const std::string folder = make_scratch_folder();
+    const ScratchFolder scratch;
+    const std::string& folder = scratch.path;
     const std::string path = folder + "/ahead.png";
     Options options;
     option_defaults(&options);
@@ -150,7 +152,8 @@ TEST_F(ShellShot, WithoutAnimTheClockRunsFiveSecondsAhead) {
 }
 
 TEST_F(ShellShot, LiveFramesRunForTheWait) {
-    const std::string folder = make_scratch_folder();
+    const ScratchFolder scratch;
+    const std::string& folder = scratch.path;
     const std::string path = folder + "/live.png";
     Options options;
     option_defaults(&options);
@@ -168,7 +171,8 @@ TEST_F(ShellShot, LiveFramesRunForTheWait) {
 TEST_F(ShellShot, UnwritablePathIsLoggedAndFails) {
     log_lines.clear();
     SDL_SetLogOutputFunction(capture_log, nullptr);
-    const std::string folder = make_scratch_folder();
+    const ScratchFolder scratch;
+    const std::string& folder = scratch.path;
     const std::string path = folder + "/absent/shot.png";
     Options options;
     option_defaults(&options);

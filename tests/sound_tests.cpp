@@ -11,6 +11,8 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "tests/scratch.h"
+
 namespace {
 
 struct LogCapture {
@@ -90,9 +92,7 @@ class SoundTest : public ::testing::Test {
         SDL_SetLogOutputFunction(capture_log, &log);
         ASSERT_TRUE(SDL_Init(0));
         sound_configure(1, 7);
-        snprintf(root, sizeof root, "%s/qm-sound-XXXXXX",
-                 getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp");
-        ASSERT_NE(mkdtemp(root), nullptr);
+        snprintf(root, sizeof root, "%s", scratch.path.c_str());
         char dir[1100];
         snprintf(dir, sizeof dir, "%s/assets", root);
         ASSERT_TRUE(SDL_CreateDirectory(dir));
@@ -104,13 +104,6 @@ class SoundTest : public ::testing::Test {
         sound_shutdown();
         SDL_Quit();
         SDL_SetLogOutputFunction(saved_log, saved_userdata);
-        for (const char* name : kNames) remove(path_of(name));
-        char dir[1100];
-        snprintf(dir, sizeof dir, "%s/assets/sfx", root);
-        rmdir(dir);
-        snprintf(dir, sizeof dir, "%s/assets", root);
-        rmdir(dir);
-        rmdir(root);
     }
 
     const char* path_of(const char* name) {
@@ -139,6 +132,7 @@ class SoundTest : public ::testing::Test {
         return n;
     }
 
+    ScratchFolder scratch;
     LogCapture log = {};
     SDL_LogOutputFunction saved_log = nullptr;
     void* saved_userdata = nullptr;
