@@ -120,6 +120,8 @@ void draw_thick_line(SDL_Renderer* renderer, float x1, float y1, float x2, float
 }
 
 float smoothstep(float value, float edge0, float edge1) {
+    // Equal edges are a step; the division below would give NaN at the edge.
+    if (edge0 == edge1) return value < edge0 ? 0.0f : 1.0f;
     float t = (value - edge0) / (edge1 - edge0);
     if (t < 0.0f) return 0.0f;
     if (t > 1.0f) t = 1.0f;

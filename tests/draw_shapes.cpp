@@ -187,9 +187,19 @@ TEST(Smoothstep, EasesFromZeroToOne) {
         float value, edge0, edge1, expected;
     };
     const Case cases[] = {
-        {-1, 0, 1, 0},      {0, 0, 1, 0},   {0.5f, 0, 1, 0.5f},
-        {1, 0, 1, 1},       {3, 0, 1, 1},   {0.25f, 0, 1, 0.15625f},
-        {15, 10, 20, 0.5f}, {5, 10, 20, 0}, {25, 10, 20, 1},
+        {-1, 0, 1, 0},
+        {0, 0, 1, 0},
+        {0.5f, 0, 1, 0.5f},
+        {1, 0, 1, 1},
+        {3, 0, 1, 1},
+        {0.25f, 0, 1, 0.15625f},
+        {15, 10, 20, 0.5f},
+        {5, 10, 20, 0},
+        {25, 10, 20, 1},
+        // Equal edges are a step, up at the edge.
+        {4, 5, 5, 0},
+        {5, 5, 5, 1},
+        {6, 5, 5, 1},
     };
     for (Case c : cases) {
         EXPECT_FLOAT_EQ(smoothstep(c.value, c.edge0, c.edge1), c.expected)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "draw/text.h"
 #include "tests/canvas.h"
 #include "tests/scratch.h"
+#include "tests/text_probes.h"
 
 namespace {
 
@@ -229,6 +231,14 @@ TEST(TrueTypeFallback, MissingDisplayFontUsesTheBodyFont) {
     draw_text(canvas.renderer, 10, 10, 4, kWhite, "%s", "Big");
     EXPECT_GE(text_cache_find("Big", 1, 40), 0); // still keyed as display text
     EXPECT_GT(canvas.changed_count(), 0);
+    // The display font's failure is remembered: a hundred frames of a centred title, measured
+    // and drawn each frame, open no more files.
+    const int opens = text_font_opens();
+    EXPECT_EQ(opens, 2); // the display font tried once, the body font opened once
+    for (int frame = 0; frame < 100; frame++) {
+        draw_text_centered(canvas.renderer, 200, 10, 4, kWhite, "%s", "Title");
+    }
+    EXPECT_EQ(text_font_opens(), opens);
 }
 
 TEST_F(TrueTypeTest, DrawsTintedAndCentredOnTheLine) {
@@ -311,6 +321,16 @@ TEST_F(TrueTypeTest, FullCacheReplacesTheLeastRecentlyUsed) {
     EXPECT_EQ(text_cache_used(), 0);
     EXPECT_EQ(text_truetype_on(), 0);
     EXPECT_EQ(text_use_counter(), 0u);
+}
+
+// A NaN scale is the smallest size there is, as an absurdly small scale is.
+TEST_F(TrueTypeTest, NanScaleIsTheSmallestSize) {
+    Canvas& canvas = make_canvas(64, 1080);
+    draw_text(canvas.renderer, 0, 0, NAN, kWhite, "%s", "nan");
+    draw_text(canvas.renderer, 0, 0, -1e9f, kWhite, "%s", "nan");
+    EXPECT_EQ(text_cache_used(), 1);
+    EXPECT_GE(text_cache_find("nan", 0, -1000000), 0);
+    EXPECT_EQ(measure_text("nan", NAN), measure_text("nan", -1e9f));
 }
 
 TEST_F(TrueTypeTest, LongTextIsCutAt511Bytes) {
