@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "draw/png.h"
@@ -305,6 +306,40 @@ TEST(PngSave, FailureLeavesNoFileBehind) {
 
     EXPECT_EQ(png_save(nullptr, path.c_str(), error, sizeof error), 0);
     EXPECT_FALSE(exists(path));
+}
+
+// Only a file that the failing call made itself is removed: never a link, a device, or a file
+// that was there before.
+TEST(PngSave, FailureRemovesOnlyWhatItCreated) {
+    ScratchFolder dir;
+    char error[128];
+    SDL_Surface* picture = SDL_CreateSurface(64, 64, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* empty = SDL_CreateSurface(0, 0, SDL_PIXELFORMAT_RGBA32); // refused by libpng
+    ASSERT_TRUE(picture && empty);
+
+    // A link to a device whose every write fails: the write fails and the link stays.
+    const std::string link = dir.file("full.png");
+    std::filesystem::create_symlink("/dev/full", link);
+    EXPECT_EQ(png_save(picture, link.c_str(), error, sizeof error), 0);
+    EXPECT_NE(error[0], '\0');
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(exists("/dev/full"));
+
+    // A read-only picture that was there before (writable anyway when the tests run as root).
+    const std::string old_picture = dir.file("old.png");
+    write_file(old_picture, "an older picture");
+    std::filesystem::permissions(old_picture, std::filesystem::perms::owner_read);
+    error[0] = '\0';
+    EXPECT_EQ(png_save(empty, old_picture.c_str(), error, sizeof error), 0);
+    EXPECT_NE(error[0], '\0');
+    EXPECT_TRUE(exists(old_picture));
+    if (geteuid() != 0) {
+        EXPECT_EQ(png_save(picture, old_picture.c_str(), error, sizeof error), 0);
+        EXPECT_STREQ(error, "Permission denied");
+        EXPECT_EQ(read_file(old_picture), "an older picture");
+    }
+    SDL_DestroySurface(empty);
+    SDL_DestroySurface(picture);
 }
 
 } // namespace
