@@ -7,6 +7,7 @@
 #include "app/sound.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
+#include "store/path.h"
 #include "store/settings.h"
 
 App g_app;
@@ -35,7 +36,7 @@ void reset_frame_input(FrameInput* input) {
 static void toggle_fullscreen(App* app) {
     g_settings.fullscreen = !g_settings.fullscreen;
     apply_display_settings(app);
-    save_settings(app);
+    save_settings(app->pref_dir);
 }
 
 void handle_event(App* app, SDL_Event* event) {
@@ -137,7 +138,7 @@ void show_toast(App* app, const char* format, ...) {
 }
 
 void pref_file_path(const App* app, const char* name, char* out, size_t out_size) {
-    std::snprintf(out, out_size, "%s%s", app->pref_dir, name);
+    join_path(app->pref_dir, name, out, out_size);
 }
 
 void apply_display_settings(App* app) {

@@ -115,7 +115,7 @@ int app_main(int argc, char** argv) {
     // load_piece_art and load_board_art come here with the board art.
 
     find_pref_dir(app, options.saves);
-    load_settings(app);
+    load_settings(app->pref_dir);
     if (!shot) sound_init(app->asset_root);
     apply_display_settings(app);
     // setup_defaults comes here with the game setup.
