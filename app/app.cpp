@@ -113,7 +113,7 @@ void draw_toast(App* app) {
     const float w = measure_text(app->toast_text, 2.4f) + 60.0f;
     fill_round_rect(app->renderer, (kLogicalWidth - w) / 2.0f, 470.0f, w, 70.0f, 16.0f,
                     rgba(26, 28, 18, static_cast<uint32_t>(240.0f * k)));
-    draw_text_centered(app->renderer, 960.0f, 495.0f, 2.4f,
+    draw_text_centered(app->renderer, kLogicalWidth / 2.0f, 495.0f, 2.4f,
                        rgba(246, 196, 84, static_cast<uint32_t>(255.0f * k)), "%s",
                        app->toast_text);
 }

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -166,6 +167,24 @@ TEST_F(ShellShot, LiveFramesRunForTheWait) {
     EXPECT_GE(frames.size(), 3u);
     EXPECT_LE(frames.size(), 9u);
     EXPECT_LT(g_app.now, SDL_GetTicks() + 1); // no five seconds ahead after a wait
+}
+
+// Ctrl+C or a closed window during the wait ends the run at once, with no picture and status 1.
+TEST_F(ShellShot, QuitRequestDuringTheWaitEndsTheRun) {
+    const ScratchFolder scratch;
+    const std::string path = scratch.file("stopped.png");
+    Options options;
+    option_defaults(&options);
+    options.shot = path.c_str();
+    options.wait = 3000;
+    SDL_Event quit{};
+    quit.type = SDL_EVENT_QUIT;
+    ASSERT_TRUE(SDL_PushEvent(&quit));
+    const uint64_t before = SDL_GetTicks();
+    EXPECT_EQ(screenshot_run(&g_app, &options), 1);
+    EXPECT_LT(SDL_GetTicks() - before, 1000u);
+    EXPECT_TRUE(frames.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(ShellShot, UnwritablePathIsLoggedAndFails) {
