@@ -86,7 +86,8 @@ void expect_pixels(SDL_Surface* surface, const std::vector<Pixel>& expected, int
     ASSERT_EQ(surface->h, static_cast<int>(expected.size()) / width);
     for (size_t i = 0; i < expected.size(); i++) {
         const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
-        const uint8_t* p = (const uint8_t*)surface->pixels + y * surface->pitch + x * 4;
+        const uint8_t* p =
+            static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
         const Pixel e = expected[i];
         EXPECT_TRUE(p[0] == e.r && p[1] == e.g && p[2] == e.b && p[3] == e.a)
             << "pixel " << x << "," << y << " is " << static_cast<int>(p[0]) << " "

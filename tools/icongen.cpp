@@ -147,8 +147,9 @@ float coverage(float d) {
 }
 
 Rgba rgb(unsigned hex, float alpha) {
-    return {(float)((hex >> 16) & 255) / 255.0f, (float)((hex >> 8) & 255) / 255.0f,
-            (float)(hex & 255) / 255.0f, alpha};
+    return {static_cast<float>((hex >> 16) & 255) / 255.0f,
+            static_cast<float>((hex >> 8) & 255) / 255.0f, static_cast<float>(hex & 255) / 255.0f,
+            alpha};
 }
 
 Rgba mix(Rgba a, Rgba b, float t) {
@@ -210,10 +211,10 @@ int write_png(const char* path) {
             // Stored straight (not premultiplied), as PNG wants.
             float a = c.a > 0.0f ? c.a : 1.0f;
             uint8_t* out = &rows[y][x * 4];
-            out[0] = (uint8_t)std::lround(clampf(c.r / a, 0.0f, 1.0f) * 255.0f);
-            out[1] = (uint8_t)std::lround(clampf(c.g / a, 0.0f, 1.0f) * 255.0f);
-            out[2] = (uint8_t)std::lround(clampf(c.b / a, 0.0f, 1.0f) * 255.0f);
-            out[3] = (uint8_t)std::lround(clampf(c.a, 0.0f, 1.0f) * 255.0f);
+            out[0] = static_cast<uint8_t>(std::lround(clampf(c.r / a, 0.0f, 1.0f) * 255.0f));
+            out[1] = static_cast<uint8_t>(std::lround(clampf(c.g / a, 0.0f, 1.0f) * 255.0f));
+            out[2] = static_cast<uint8_t>(std::lround(clampf(c.b / a, 0.0f, 1.0f) * 255.0f));
+            out[3] = static_cast<uint8_t>(std::lround(clampf(c.a, 0.0f, 1.0f) * 255.0f));
         }
     }
     SDL_Surface* picture =
