@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kDeflateLevel = 2;
+
 struct PngContext {
     char* error;
     size_t error_size;
@@ -87,8 +89,22 @@ SDL_Surface* read_png(FILE* file, PngContext* context) {
     return surface;
 }
 
-// Writes a locked RGBA32 surface as a PNG file; 1 on success.
+// 1 when every pixel of a locked RGBA32 surface is fully opaque.
+int all_opaque(const SDL_Surface* rgba) {
+    for (int y = 0; y < rgba->h; y++) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) +
+                          static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+        for (int x = 0; x < rgba->w; x++) {
+            if (row[4 * x + 3] != 255) return 0;
+        }
+    }
+    return 1;
+}
+
+// Writes a locked RGBA32 surface as a PNG file, without the alpha channel when it is opaque
+// everywhere; 1 on success.
 int write_png(FILE* file, SDL_Surface* rgba, PngContext* context) {
+    const volatile int opaque = all_opaque(rgba);
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, context, on_png_error, on_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -103,9 +119,16 @@ int write_png(FILE* file, SDL_Surface* rgba, PngContext* context) {
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Screenshots are most of what is written. libpng's defaults (every filter tried on every
+    // row, deflate level 6) took most of a screenshot run; the Up filter and level 2 encode a
+    // full screen 3 to 8 times faster for files at most a third larger (bench/bench_png.cpp).
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, kDeflateLevel);
     png_write_info(png, info);
+    // The rows keep their alpha byte; an opaque picture's file does not.
+    if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);
     for (int y = 0; y < rgba->h; y++) {
         png_write_row(png, static_cast<png_const_bytep>(rgba->pixels) +
                                static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch));
