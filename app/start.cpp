@@ -109,7 +109,12 @@ int app_main(int argc, char** argv) {
     find_asset_root(app->asset_root, sizeof app->asset_root);
 
     SDL_WindowFlags flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY;
-    if (shot) flags |= SDL_WINDOW_HIDDEN;
+    if (shot) {
+        flags |= SDL_WINDOW_HIDDEN;
+        // The hidden window is never shown, so the software renderer's frame need not go through
+        // a GL texture; without this the platform loads and starts GL for it at every run.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!SDL_CreateWindowAndRenderer("Quillmarsh", 1600, 900, flags, &app->window,
                                      &app->renderer)) {
         // Without a window system the box cannot show, so the text goes to the log as well.
