@@ -6,9 +6,12 @@
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <pthread.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -336,10 +339,25 @@ TEST_F(SoundTest, BufferThatCannotGrowIsReported) {
     const std::string fifo = path_of("honk");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::thread writer([&] {
-        FILE* pipe = fopen(fifo.c_str(), "wb");
-        if (!pipe) return;
-        fwrite(encoded.data(), 1, encoded.size(), pipe);
-        fclose(pipe);
+        // A reader that gives up early must not kill the test with SIGPIPE.
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+        // Waits at most ten seconds for the reader, so that the test ends even without one.
+        int fd = -1;
+        for (int i = 0; i < 1000 && fd < 0; i++) {
+            fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0) SDL_Delay(10);
+        }
+        if (fd < 0) return;
+        fcntl(fd, F_SETFL, 0);
+        for (size_t done = 0; done < encoded.size();) {
+            const ssize_t n = write(fd, encoded.data() + done, encoded.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        close(fd);
     });
     {
         AllocationLimit limit(200000);
