@@ -14,6 +14,7 @@
 #include "screens/title_screen.h"
 #include "screens/tutorial_screen.h"
 #include "store/saves_screen.h"
+#include "store/path.h"
 #include "store/settings.h"
 
 App g_app;
@@ -42,7 +43,7 @@ void reset_frame_input(FrameInput* input) {
 static void toggle_fullscreen(App* app) {
     g_settings.fullscreen = !g_settings.fullscreen;
     apply_display_settings(app);
-    save_settings(app);
+    save_settings(app->pref_dir);
 }
 
 void handle_event(App* app, SDL_Event* event) {
@@ -119,7 +120,7 @@ void draw_toast(App* app) {
     const float w = measure_text(app->toast_text, 2.4f) + 60.0f;
     fill_round_rect(app->renderer, (kLogicalWidth - w) / 2.0f, 470.0f, w, 70.0f, 16.0f,
                     rgba(26, 28, 18, static_cast<uint32_t>(240.0f * k)));
-    draw_text_centered(app->renderer, 960.0f, 495.0f, 2.4f,
+    draw_text_centered(app->renderer, kLogicalWidth / 2.0f, 495.0f, 2.4f,
                        rgba(246, 196, 84, static_cast<uint32_t>(255.0f * k)), "%s",
                        app->toast_text);
 }
@@ -144,7 +145,7 @@ void show_toast(App* app, const char* format, ...) {
 }
 
 void pref_file_path(const App* app, const char* name, char* out, size_t out_size) {
-    std::snprintf(out, out_size, "%s%s", app->pref_dir, name);
+    join_path(app->pref_dir, name, out, out_size);
 }
 
 void apply_display_settings(App* app) {

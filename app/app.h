@@ -77,8 +77,9 @@ int toast_strength(uint64_t now, uint64_t start, float* strength);
 void draw_toast(App* app);
 void show_toast(App* app, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// "--saves" folder plus "/", else the per-user folder (asked for only then), else "".
-void find_pref_dir(App* app, const char* saves);
+// The "--saves" folder plus "/" ("" for an empty value: the working folder), else the per-user
+// folder (asked for only then), else "". 0 after logging when the "--saves" folder is too long.
+int find_pref_dir(App* app, const char* saves);
 void pref_file_path(const App* app, const char* name, char* out, size_t out_size);
 void apply_display_settings(App* app);
 

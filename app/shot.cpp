@@ -62,6 +62,8 @@ int screenshot_run(App* app, const Options* options) {
     while (static_cast<int64_t>(SDL_GetTicks() - live_start) < options->wait) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            // Interrupted or asked to quit: no picture that nobody waited for, no success.
+            if (event.type == SDL_EVENT_QUIT) return 1;
         }
         input->released = 0;
         app->now = SDL_GetTicks();

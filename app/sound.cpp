@@ -6,13 +6,11 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 namespace {
-
-const char* const kSoundNames[kSoundCount] = {"click", "place", "slide", "honk",
-                                              "take",  "undo",  "win",   "start"};
 
 struct SoundState {
     int audio_started;
@@ -29,7 +27,7 @@ struct SoundState {
 SoundState state;
 
 float gain_for(int volume) {
-    return (float)(volume * volume) / 100.0f;
+    return static_cast<float>(volume * volume) / 100.0f;
 }
 
 void apply_gain() {
@@ -57,103 +55,152 @@ const char* vorbis_error_text(int code) {
     }
 }
 
-// Decodes the whole first logical stream to interleaved float32. Returns 0 and an error text
-// on failure; on success the caller frees *out with SDL_free.
-int decode_vorbis(const char* path, SDL_AudioSpec* spec, float** out, int* out_bytes, char* err,
-                  int err_size) {
-    FILE* file = fopen(path, "rb");
-    if (!file) {
-        snprintf(err, err_size, "%s", strerror(errno));
+constexpr int kMaxSeconds = 60;
+
+// An opened Ogg Vorbis file and its first logical stream's format.
+struct VorbisFile {
+    FILE* file;
+    OggVorbis_File vorbis;
+    int opened; // vorbis owns the file once it opened
+    int channels;
+    long rate;
+};
+
+void close_vorbis(VorbisFile* in) {
+    if (in->opened) {
+        ov_clear(&in->vorbis);
+    } else if (in->file) {
+        std::fclose(in->file);
+    }
+    in->file = nullptr;
+    in->opened = 0;
+}
+
+int open_vorbis(const char* path, VorbisFile* in, char* err, size_t err_size) {
+    *in = VorbisFile{};
+    in->file = std::fopen(path, "rb");
+    if (!in->file) {
+        std::snprintf(err, err_size, "%s", std::strerror(errno));
         return 0;
     }
-    OggVorbis_File vf;
-    int rc = ov_open(file, &vf, nullptr, 0);
+    const int rc = ov_open(in->file, &in->vorbis, nullptr, 0);
     if (rc != 0) {
-        fclose(file); // ov_open leaves the file open when it fails
-        snprintf(err, err_size, "%s", vorbis_error_text(rc));
+        std::snprintf(err, err_size, "%s", vorbis_error_text(rc)); // the file is still ours
         return 0;
     }
-    vorbis_info* info = ov_info(&vf, -1);
-    int channels = info ? info->channels : 0;
-    long rate = info ? info->rate : 0;
-    if (channels <= 0 || rate <= 0) {
-        ov_clear(&vf);
-        snprintf(err, err_size, "%s", vorbis_error_text(OV_EBADHEADER));
+    in->opened = 1;
+    const vorbis_info* info = ov_info(&in->vorbis, -1);
+    in->channels = info ? info->channels : 0;
+    in->rate = info ? info->rate : 0;
+    if (in->channels <= 0 || in->rate <= 0) {
+        std::snprintf(err, err_size, "%s", vorbis_error_text(OV_EBADHEADER));
         return 0;
     }
-    ogg_int64_t total = ov_pcm_total(&vf, -1);
-    long capacity = total > 0 && total < (1 << 24) ? (long)total : 44100;
-    float* samples = (float*)SDL_malloc((size_t)capacity * channels * sizeof(float));
-    long frames = 0;
-    int ok = samples != nullptr;
+    return 1;
+}
+
+// Decodes the whole first logical stream to interleaved float32, at most kMaxSeconds long. The
+// caller frees *out with SDL_free; on failure there is nothing to free.
+int decode_vorbis(VorbisFile* in, float** out, int* out_bytes, char* err, size_t err_size) {
+    *out = nullptr;
+    // Every size below stays within a 32-bit byte count, which the conversion takes.
+    const size_t frame_bytes = static_cast<size_t>(in->channels) * sizeof(float);
+    const int64_t longest = static_cast<int64_t>(kMaxSeconds) * in->rate;
+    if (longest > INT32_MAX / static_cast<int64_t>(frame_bytes)) {
+        std::snprintf(err, err_size, "unsupported Vorbis format");
+        return 0;
+    }
+    const size_t max_frames = static_cast<size_t>(longest);
+    // A file that can be measured is refused before any decoding; one that cannot is refused
+    // when it gets that long.
+    const ogg_int64_t total = ov_pcm_total(&in->vorbis, 0);
+    if (total > static_cast<ogg_int64_t>(max_frames)) {
+        std::snprintf(err, err_size, "longer than %d seconds", kMaxSeconds);
+        return 0;
+    }
+    size_t capacity = total > 0 ? static_cast<size_t>(total) : static_cast<size_t>(in->rate);
+    auto* samples = static_cast<float*>(SDL_malloc(capacity * frame_bytes));
+    if (!samples) {
+        std::snprintf(err, err_size, "out of memory");
+        return 0;
+    }
+    size_t frames = 0;
     int first_link = -1;
-    while (ok) {
+    for (;;) {
         float** pcm = nullptr;
         int link = 0;
-        long got = ov_read_float(&vf, &pcm, 1024, &link);
+        const long got = ov_read_float(&in->vorbis, &pcm, 1024, &link);
         if (got == OV_HOLE) continue; // a gap in the data; decoding goes on after it
         if (got < 0) {
-            snprintf(err, err_size, "%s", vorbis_error_text((int)got));
-            ok = 0;
+            std::snprintf(err, err_size, "%s", vorbis_error_text(static_cast<int>(got)));
             break;
         }
         if (first_link < 0) first_link = link;
         // A chained file may change format; only its first stream is kept.
-        if (got == 0 || link != first_link) break;
-        if (frames + got > capacity) {
-            long grown = capacity * 2 > frames + got ? capacity * 2 : frames + got;
-            float* bigger = (float*)SDL_realloc(samples, (size_t)grown * channels * sizeof(float));
+        if (got == 0 || link != first_link) {
+            if (frames > 0) {
+                *out = samples;
+                *out_bytes = static_cast<int>(frames * frame_bytes);
+                return 1;
+            }
+            std::snprintf(err, err_size, "no audio data");
+            break;
+        }
+        const size_t needed = frames + static_cast<size_t>(got);
+        if (needed > max_frames) {
+            std::snprintf(err, err_size, "longer than %d seconds", kMaxSeconds);
+            break;
+        }
+        if (needed > capacity) {
+            size_t grown = capacity * 2 > needed ? capacity * 2 : needed;
+            if (grown > max_frames) grown = max_frames;
+            auto* bigger = static_cast<float*>(SDL_realloc(samples, grown * frame_bytes));
             if (!bigger) {
-                ok = 0;
+                std::snprintf(err, err_size, "out of memory");
                 break;
             }
             samples = bigger;
             capacity = grown;
         }
         for (long i = 0; i < got; i++) {
-            for (int c = 0; c < channels; c++) samples[(frames + i) * channels + c] = pcm[c][i];
+            for (int c = 0; c < in->channels; c++) {
+                samples[(frames + static_cast<size_t>(i)) * static_cast<size_t>(in->channels) +
+                        static_cast<size_t>(c)] = pcm[c][i];
+            }
         }
-        frames += got;
+        frames = needed;
     }
-    ov_clear(&vf);
-    if (ok && frames == 0) {
-        snprintf(err, err_size, "no audio data");
-        ok = 0;
-    } else if (!ok && samples == nullptr) {
-        snprintf(err, err_size, "out of memory");
-    }
-    if (!ok) {
-        SDL_free(samples);
-        return 0;
-    }
-    spec->format = SDL_AUDIO_F32;
-    spec->channels = channels;
-    spec->freq = (int)rate;
-    *out = samples;
-    *out_bytes = (int)(frames * channels * (long)sizeof(float));
-    return 1;
+    SDL_free(samples);
+    return 0;
 }
 
 // Loads one sound converted to the device's format, so that playing it needs no conversion.
+// Every failure ends in the one log line.
 void load_sound(const char* asset_root, int index) {
     char path[1100];
-    snprintf(path, sizeof path, "%s/assets/sfx/%s.ogg", asset_root, kSoundNames[index]);
-    char err[256];
-    SDL_AudioSpec spec;
+    std::snprintf(path, sizeof path, "%s/assets/sfx/%s.ogg", asset_root, kSoundNames[index]);
+    char err[256] = "cannot decode Vorbis data";
+    VorbisFile in;
     float* samples = nullptr;
     int bytes = 0;
-    if (!decode_vorbis(path, &spec, &samples, &bytes, err, (int)sizeof err)) {
-        SDL_Log("cannot load %s: %s", path, err);
-        return;
-    }
+    const int decoded = open_vorbis(path, &in, err, sizeof err) &&
+                        decode_vorbis(&in, &samples, &bytes, err, sizeof err);
+    SDL_AudioSpec spec{SDL_AUDIO_F32, in.channels, static_cast<int>(in.rate)};
+    close_vorbis(&in);
     Uint8* converted = nullptr;
     int converted_bytes = 0;
-    bool ok = SDL_ConvertAudioSamples(&spec, (const Uint8*)samples, bytes, &state.spec, &converted,
-                                      &converted_bytes);
-    SDL_free(samples);
-    if (!ok || converted_bytes <= 0) {
-        SDL_Log("cannot load %s: %s", path, SDL_GetError());
-        SDL_free(converted);
+    if (decoded) {
+        const bool ok = SDL_ConvertAudioSamples(&spec, reinterpret_cast<const Uint8*>(samples),
+                                                bytes, &state.spec, &converted, &converted_bytes);
+        SDL_free(samples);
+        if (!ok || converted_bytes <= 0) {
+            std::snprintf(err, sizeof err, "%s", SDL_GetError());
+            SDL_free(converted);
+            converted = nullptr;
+        }
+    }
+    if (!converted) {
+        SDL_Log("cannot load %s: %s", path, err);
         return;
     }
     state.sounds[index] = converted;
@@ -222,6 +269,8 @@ void sound_shutdown() {
     if (state.audio_started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     state.audio_started = 0;
 }
+
+// What the tests look at (declared in tests/sound_probes.h).
 
 int sound_next_track() {
     return state.next_track;

@@ -16,6 +16,7 @@
 #include "play/worker.h"
 #include "screens/tutorial_screen.h"
 #include "store/autosave.h"
+#include "store/path.h"
 #include "store/settings.h"
 
 #ifndef QM_SOURCE_ASSET_ROOT
@@ -42,16 +43,22 @@ static void find_asset_root(char* out, size_t out_size) {
     std::snprintf(out, out_size, "%s", QM_SOURCE_ASSET_ROOT);
 }
 
-void find_pref_dir(App* app, const char* saves) {
+int find_pref_dir(App* app, const char* saves) {
     // With "--saves" the per-user folder is not asked for, so that runs with their own folder
     // never create or touch it.
     if (saves) {
-        std::snprintf(app->pref_dir, sizeof app->pref_dir, "%s/", saves);
-        return;
+        // An empty value is the working folder, as when the platform has no per-user folder;
+        // "/" appended to it would be the root of the file system.
+        if (join_path(saves, saves[0] ? "/" : "", app->pref_dir, sizeof app->pref_dir)) return 1;
+        // Cut, the name would be another folder, and the files would go there.
+        SDL_Log("saves folder name too long: %.60s...", saves);
+        app->pref_dir[0] = 0;
+        return 0;
     }
     char* pref = SDL_GetPrefPath("Quillmarsh", "Quillmarsh");
     std::snprintf(app->pref_dir, sizeof app->pref_dir, "%s", pref ? pref : "");
     SDL_free(pref);
+    return 1;
 }
 
 static void load_icon(App* app) {
@@ -194,6 +201,8 @@ int app_main(int argc, char** argv) {
     Options options;
     parse_options(argc, argv, &options);
     const int shot = options.shot != nullptr;
+    // A "--saves" folder that cannot be used ends the run before anything has started.
+    if (options.saves && !find_pref_dir(app, options.saves)) return 1;
 
     if (!start_video(shot)) {
         SDL_Log("SDL_Init: %s", SDL_GetError());
@@ -202,17 +211,31 @@ int app_main(int argc, char** argv) {
     find_asset_root(app->asset_root, sizeof app->asset_root);
 
     SDL_WindowFlags flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY;
-    if (shot) flags |= SDL_WINDOW_HIDDEN;
+    if (shot) {
+        flags |= SDL_WINDOW_HIDDEN;
+        // The hidden window is never shown, so the software renderer's frame need not go through
+        // a GL texture; without this the platform loads and starts GL for it at every run.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     if (!SDL_CreateWindowAndRenderer("Quillmarsh", 1600, 900, flags, &app->window,
                                      &app->renderer)) {
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quillmarsh", SDL_GetError(), nullptr);
+        // Without a window system the box cannot show, so the text goes to the log as well.
+        char error[512];
+        std::snprintf(error, sizeof error, "%s", SDL_GetError());
+        SDL_Log("%s", error);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quillmarsh", error, nullptr);
         return 1;
     }
     if (shot) {
-        SDL_SetWindowSize(app->window, 1920, 1080);
+        SDL_SetWindowSize(app->window, static_cast<int>(kLogicalWidth),
+                          static_cast<int>(kLogicalHeight));
+        // A window system may apply the size later; with no "--wait" no event is pumped before
+        // the picture is read back, which would then have the old size.
         SDL_SyncWindow(app->window);
     }
-    SDL_SetRenderLogicalPresentation(app->renderer, 1920, 1080, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    SDL_SetRenderLogicalPresentation(app->renderer, static_cast<int>(kLogicalWidth),
+                                     static_cast<int>(kLogicalHeight),
+                                     SDL_LOGICAL_PRESENTATION_LETTERBOX);
     SDL_SetRenderDrawBlendMode(app->renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderVSync(app->renderer, 1);
     load_icon(app);
@@ -221,7 +244,7 @@ int app_main(int argc, char** argv) {
     load_board_art(app->renderer, app->asset_root);
 
     find_pref_dir(app, options.saves);
-    load_settings(app);
+    load_settings(app->pref_dir);
     if (!shot) sound_init(app->asset_root);
     apply_display_settings(app);
     app->now = SDL_GetTicks();

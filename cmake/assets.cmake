@@ -2,16 +2,29 @@
 # sound effects, the pictures and the window icon that our own generators make at build time.
 # The generated files are also copied into the source tree's assets/, the fallback asset root.
 
+# The sound names come from the one table that the program and the generator use.
+set(QM_SOUND_HEADER ${CMAKE_CURRENT_LIST_DIR}/../app/sound_names.h)
+file(READ ${QM_SOUND_HEADER} QM_SOUND_TEXT)
+string(REGEX MATCH "kSoundNames[^{]*{[^}]*}" QM_SOUND_TABLE "${QM_SOUND_TEXT}")
+string(REGEX MATCHALL "\"[a-z_]+\"" QM_SOUND_NAMES "${QM_SOUND_TABLE}")
+string(REPLACE "\"" "" QM_SOUND_NAMES "${QM_SOUND_NAMES}")
+list(LENGTH QM_SOUND_NAMES QM_SOUND_COUNT)
+if(NOT QM_SOUND_COUNT EQUAL 8)
+  message(FATAL_ERROR "expected eight sound names in ${QM_SOUND_HEADER}, found: ${QM_SOUND_NAMES}")
+endif()
+list(JOIN QM_SOUND_NAMES "|" QM_SOUND_ALTERNATIVES)
+
 # Run as a script (-P) this file copies the source assets without the generated files, so that
 # the copy can never put a stale sound or picture over what this build's generators wrote.
 if(CMAKE_SCRIPT_MODE_FILE)
   file(COPY ${QM_COPY_FROM}/ DESTINATION ${QM_COPY_TO}
-    REGEX "/sfx/(click|place|slide|honk|take|undo|win|start)\\.ogg$" EXCLUDE
+    REGEX "/sfx/(${QM_SOUND_ALTERNATIVES})\\.ogg$" EXCLUDE
     REGEX "/icons/quillmarsh\\.png$" EXCLUDE
     REGEX "/pieces/(fox|goose|officer|soldier)_[1-4]\\.png$" EXCLUDE
     REGEX "/boards/(meadow|winter|asalto|table)(_small)?\\.png$" EXCLUDE)
   return()
 endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QM_SOUND_HEADER})
 
 set(QM_BUILD_ASSETS ${CMAKE_BINARY_DIR}/assets)
 set(QM_SOURCE_ASSETS ${PROJECT_SOURCE_DIR}/assets)
@@ -26,7 +39,7 @@ add_custom_target(qm_assets_copy
 set(QM_GEN_ENV ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
 
 set(QM_SFX_OUTPUTS)
-foreach(name click place slide honk take undo win start)
+foreach(name IN LISTS QM_SOUND_NAMES)
   list(APPEND QM_SFX_OUTPUTS ${QM_BUILD_ASSETS}/sfx/${name}.ogg)
 endforeach()
 # Only the build copies are OUTPUTs, so that cleaning the build never deletes source files.

@@ -8,8 +8,12 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
+
+constexpr int kDeflateLevel = 2;
 
 struct PngContext {
     char* error;
@@ -21,7 +25,7 @@ void set_error(char* error, size_t error_size, const char* message) {
 }
 
 void on_png_error(png_structp png, png_const_charp message) {
-    PngContext* context = (PngContext*)png_get_error_ptr(png);
+    auto* context = static_cast<PngContext*>(png_get_error_ptr(png));
     set_error(context->error, context->error_size, message);
     png_longjmp(png, 1);
 }
@@ -66,13 +70,17 @@ SDL_Surface* read_png(FILE* file, PngContext* context) {
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
     if (width > 0x7fffffff || height > 0x7fffffff) png_error(png, "image too large");
-    if (png_get_rowbytes(png, info) != (size_t)width * 4) png_error(png, "unsupported PNG layout");
-    surface = SDL_CreateSurface((int)width, (int)height, SDL_PIXELFORMAT_RGBA32);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4)
+        png_error(png, "unsupported PNG layout");
+    surface = SDL_CreateSurface(static_cast<int>(width), static_cast<int>(height),
+                                SDL_PIXELFORMAT_RGBA32);
     if (!surface) png_error(png, SDL_GetError());
     // Interlaced images take one sweep per pass; libpng merges each pass into the rows.
     for (int pass = 0; pass < passes; pass++) {
         for (png_uint_32 y = 0; y < height; y++) {
-            png_read_row(png, (png_bytep)surface->pixels + (size_t)y * (size_t)surface->pitch,
+            png_read_row(png,
+                         static_cast<png_bytep>(surface->pixels) +
+                             static_cast<size_t>(y) * static_cast<size_t>(surface->pitch),
                          nullptr);
         }
     }
@@ -81,8 +89,22 @@ SDL_Surface* read_png(FILE* file, PngContext* context) {
     return surface;
 }
 
-// Writes a locked RGBA32 surface as a PNG file; 1 on success.
+// 1 when every pixel of a locked RGBA32 surface is fully opaque.
+int all_opaque(const SDL_Surface* rgba) {
+    for (int y = 0; y < rgba->h; y++) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) +
+                          static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch);
+        for (int x = 0; x < rgba->w; x++) {
+            if (row[4 * x + 3] != 255) return 0;
+        }
+    }
+    return 1;
+}
+
+// Writes a locked RGBA32 surface as a PNG file, without the alpha channel when it is opaque
+// everywhere; 1 on success.
 int write_png(FILE* file, SDL_Surface* rgba, PngContext* context) {
+    const volatile int opaque = all_opaque(rgba);
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, context, on_png_error, on_png_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -96,15 +118,46 @@ int write_png(FILE* file, SDL_Surface* rgba, PngContext* context) {
         return 0;
     }
     png_init_io(png, file);
-    png_set_IHDR(png, info, (png_uint_32)rgba->w, (png_uint_32)rgba->h, 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Screenshots are most of what is written. libpng's defaults (every filter tried on every
+    // row, deflate level 6) took most of a screenshot run; the Up filter and level 2 encode a
+    // full screen 3 to 8 times faster for files at most a third larger (bench/bench_png.cpp).
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, kDeflateLevel);
     png_write_info(png, info);
+    // The rows keep their alpha byte; an opaque picture's file does not.
+    if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);
     for (int y = 0; y < rgba->h; y++) {
-        png_write_row(png, (png_const_bytep)rgba->pixels + (size_t)y * (size_t)rgba->pitch);
+        png_write_row(png, static_cast<png_const_bytep>(rgba->pixels) +
+                               static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch));
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return 1;
+}
+
+// Opens path for writing. *created is 1 when this call made a new regular file there, the only
+// kind of file a failed write may remove; an existing path (a file, a link, a device such as
+// /dev/stdout) is written through and never removed.
+FILE* open_for_writing(const char* path, int* created) {
+    *created = 0;
+    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        *created = 1;
+    } else if (errno == EEXIST) {
+        fd = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
+    }
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        const int saved = errno;
+        close(fd);
+        if (*created) unlink(path);
+        errno = saved;
+    }
+    return file;
 }
 
 } // namespace
@@ -146,7 +199,8 @@ int png_save(SDL_Surface* surface, const char* path, char* error, size_t error_s
     if (!SDL_LockSurface(rgba)) {
         set_error(error, error_size, SDL_GetError());
     } else {
-        FILE* file = fopen(path, "wb");
+        int created = 0;
+        FILE* file = open_for_writing(path, &created);
         if (!file) {
             set_error(error, error_size, strerror(errno));
         } else {
@@ -161,7 +215,7 @@ int png_save(SDL_Surface* surface, const char* path, char* error, size_t error_s
                 set_error(error, error_size, strerror(errno));
                 ok = 0;
             }
-            if (!ok) remove(path);
+            if (!ok && created) unlink(path);
         }
         SDL_UnlockSurface(rgba);
     }

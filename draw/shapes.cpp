@@ -4,12 +4,12 @@
 
 namespace {
 
-constexpr float PI = 3.14159265358979323846f;
+constexpr float kPi = 3.14159265358979323846f;
 
 SDL_FColor to_fcolor(Colour colour) {
-    return SDL_FColor{(float)(colour & 0xff) / 255.0f, (float)((colour >> 8) & 0xff) / 255.0f,
-                      (float)((colour >> 16) & 0xff) / 255.0f,
-                      (float)((colour >> 24) & 0xff) / 255.0f};
+    const ColourChannels c = colour_channels(colour);
+    return SDL_FColor{static_cast<float>(c.r) / 255.0f, static_cast<float>(c.g) / 255.0f,
+                      static_cast<float>(c.b) / 255.0f, static_cast<float>(c.a) / 255.0f};
 }
 
 SDL_Vertex vertex(float x, float y, SDL_FColor colour) {
@@ -24,8 +24,8 @@ void sin_cos(float angle, float* sine, float* cosine) {
 }
 
 void fill_rect(SDL_Renderer* renderer, float x, float y, float w, float h, Colour colour) {
-    SDL_SetRenderDrawColor(renderer, colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff,
-                           (colour >> 24) & 0xff);
+    const ColourChannels c = colour_channels(colour);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_FRect rect{x, y, w, h};
     SDL_RenderFillRect(renderer, &rect);
 }
@@ -44,7 +44,8 @@ void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h,
     for (int k = 0; k < 4; k++) {
         for (int j = 0; j < 7; j++) {
             float s, co;
-            sin_cos(-(float)k * PI / 2.0f - (float)j * PI / 12.0f, &s, &co);
+            sin_cos(-static_cast<float>(k) * kPi / 2.0f - static_cast<float>(j) * kPi / 12.0f, &s,
+                    &co);
             vertices[1 + 7 * k + j] =
                 vertex(corner_x[k] + radius * co, corner_y[k] + radius * s, c);
         }
@@ -81,7 +82,8 @@ void fill_round_frame(SDL_Renderer* renderer, float x, float y, float w, float h
     for (int k = 0; k < 4; k++) {
         for (int j = 0; j < 7; j++) {
             float s, co;
-            sin_cos(-(float)k * PI / 2.0f - (float)j * PI / 12.0f, &s, &co);
+            sin_cos(-static_cast<float>(k) * kPi / 2.0f - static_cast<float>(j) * kPi / 12.0f, &s,
+                    &co);
             vertices[7 * k + j] = vertex(corner_x[k] + radius * co, corner_y[k] + radius * s, c);
         }
         vertices[28 + k] = vertex(hole_x[k], hole_y[k], c);
@@ -117,7 +119,7 @@ void fill_ellipse(SDL_Renderer* renderer, float cx, float cy, float rx, float ry
     vertices[0] = vertex(cx, cy, c);
     for (int k = 1; k <= 48; k++) {
         float s, co;
-        sin_cos((float)(k - 1) / 48.0f * 2.0f * PI, &s, &co);
+        sin_cos(static_cast<float>(k - 1) / 48.0f * 2.0f * kPi, &s, &co);
         vertices[k] = vertex(cx + rx * co, cy + ry * s, c);
         indices[3 * (k - 1)] = 0;
         indices[3 * (k - 1) + 1] = k;
@@ -135,7 +137,7 @@ void draw_ring(SDL_Renderer* renderer, float cx, float cy, float radius, float t
     int indices[96 * 3];
     for (int k = 0; k < 48; k++) {
         float s, co;
-        sin_cos((float)k / 48.0f * 2.0f * PI, &s, &co);
+        sin_cos(static_cast<float>(k) / 48.0f * 2.0f * kPi, &s, &co);
         vertices[2 * k] = vertex(cx + inner * co, cy + inner * s, c);
         vertices[2 * k + 1] = vertex(cx + outer * co, cy + outer * s, c);
         const int n = 2 * ((k + 1) % 48);
@@ -166,6 +168,8 @@ void draw_thick_line(SDL_Renderer* renderer, float x1, float y1, float x2, float
 }
 
 float smoothstep(float value, float edge0, float edge1) {
+    // Equal edges are a step; the division below would give NaN at the edge.
+    if (edge0 == edge1) return value < edge0 ? 0.0f : 1.0f;
     float t = (value - edge0) / (edge1 - edge0);
     if (t < 0.0f) return 0.0f;
     if (t > 1.0f) t = 1.0f;

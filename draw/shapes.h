@@ -12,6 +12,15 @@ constexpr Colour rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {
     return (r & 0xff) | ((g & 0xff) << 8) | ((b & 0xff) << 16) | ((a & 0xff) << 24);
 }
 
+struct ColourChannels {
+    uint8_t r, g, b, a;
+};
+
+constexpr ColourChannels colour_channels(Colour colour) {
+    return {static_cast<uint8_t>(colour & 0xff), static_cast<uint8_t>((colour >> 8) & 0xff),
+            static_cast<uint8_t>((colour >> 16) & 0xff), static_cast<uint8_t>(colour >> 24)};
+}
+
 void fill_rect(SDL_Renderer* renderer, float x, float y, float w, float h, Colour colour);
 void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
                      Colour colour);

@@ -6,16 +6,18 @@
 
 namespace {
 
-constexpr int CACHE_SIZE = 1024;
-constexpr int SLOTS = 48;
+constexpr int kCacheSize = 1024;
+constexpr int kSizeSlots = 48;
 
 struct TextState {
     int32_t truetype;
     char font_paths[2][1100];
-    TTF_Font* fonts[2][SLOTS];
-    TextCacheEntry cache[CACHE_SIZE];
+    TTF_Font* fonts[2][kSizeSlots];
+    int8_t font_failed[2][kSizeSlots];
+    TextCacheEntry cache[kCacheSize];
     uint64_t use_counter;
     uint64_t misses; // texts rasterised: a steady frame adds none
+    int32_t font_opens;
     SDL_Renderer* text_renderer;
     char short_text[4][256];
     uint32_t short_counter;
@@ -31,15 +33,16 @@ int size_slot(int px) {
 
 int pixel_size(float scale, float r, int display) {
     float size = (display ? 10.0f : 11.0f) * scale * r + 0.5f;
-    // Keeps the conversion defined for absurd scales.
+    // Keeps the conversion defined for absurd scales; NaN is the smallest.
     if (size > 1e6f) size = 1e6f;
-    if (size < -1e6f) size = -1e6f;
-    return (int)size;
+    if (!(size >= -1e6f)) size = -1e6f;
+    return static_cast<int>(size);
 }
 
 uint64_t key_hash(const char* text, int display, int px) {
-    uint64_t hash = 0x14650FB0739D0383ull ^ (uint64_t)(int64_t)(display ? px + 131 : px);
-    for (const unsigned char* p = (const unsigned char*)text; *p; p++) {
+    uint64_t hash = 0x14650FB0739D0383ull ^
+                    static_cast<uint64_t>(static_cast<int64_t>(display ? px + 131 : px));
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; p++) {
         hash = (hash ^ *p) * 0x100000001B3ull;
     }
     return hash;
@@ -50,8 +53,8 @@ void draw_debug_text(SDL_Renderer* renderer, float x, float y, float scale, Colo
     float old_x = 1.0f, old_y = 1.0f;
     SDL_GetRenderScale(renderer, &old_x, &old_y);
     SDL_SetRenderScale(renderer, scale, scale);
-    SDL_SetRenderDrawColor(renderer, colour & 0xff, (colour >> 8) & 0xff, (colour >> 16) & 0xff,
-                           (colour >> 24) & 0xff);
+    const ColourChannels c = colour_channels(colour);
+    SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_RenderDebugText(renderer, x / scale, y / scale, text);
     SDL_SetRenderScale(renderer, old_x, old_y);
 }
@@ -115,11 +118,11 @@ void draw_plain(SDL_Renderer* renderer, float x, float y, float scale, Colour co
         draw_debug_text(renderer, x, y, scale, colour, text);
         return;
     }
-    SDL_SetTextureColorMod(entry->texture, colour & 0xff, (colour >> 8) & 0xff,
-                           (colour >> 16) & 0xff);
-    SDL_SetTextureAlphaMod(entry->texture, (colour >> 24) & 0xff);
-    const float w = (float)entry->width / r;
-    const float h = (float)entry->height / r;
+    const ColourChannels c = colour_channels(colour);
+    SDL_SetTextureColorMod(entry->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(entry->texture, c.a);
+    const float w = static_cast<float>(entry->width) / r;
+    const float h = static_cast<float>(entry->height) / r;
     SDL_FRect dst{x, y + 4.0f * scale - h / 2.0f, w, h};
     SDL_RenderTexture(renderer, entry->texture, nullptr, &dst);
 }
@@ -130,7 +133,7 @@ float output_scale(SDL_Renderer* renderer) {
     if (!renderer) return 1.0f;
     int w = 0, h = 0;
     if (!SDL_GetCurrentRenderOutputSize(renderer, &w, &h) || h <= 0) return 1.0f;
-    const float r = (float)h / 1080.0f;
+    const float r = static_cast<float>(h) / 1080.0f;
     return r < 0.5f ? 0.5f : r;
 }
 
@@ -174,8 +177,14 @@ TTF_Font* get_font(int display, int px) {
     for (;;) {
         TTF_Font*& font = state.fonts[family][slot];
         if (font) return font;
-        font = TTF_OpenFont(state.font_paths[family], (float)(2 * slot));
-        if (font) return font;
+        // A font that failed once is not tried again until shutdown: text is measured and
+        // drawn every frame, and a missing file would be looked for each time.
+        if (!state.font_failed[family][slot]) {
+            font = TTF_OpenFont(state.font_paths[family], static_cast<float>(2 * slot));
+            state.font_opens++;
+            if (font) return font;
+            state.font_failed[family][slot] = 1;
+        }
         if (family == 0) return nullptr;
         family = 0; // a missing display font falls back to the body font of the same slot
     }
@@ -208,9 +217,9 @@ float measure_text(const char* text, float scale) {
         const int display = scale >= 2.5f ? 1 : 0;
         TTF_Font* font = get_font(display, pixel_size(scale, r, display));
         int w = 0, h = 0;
-        if (font && TTF_GetStringSize(font, text, 0, &w, &h)) return (float)w / r;
+        if (font && TTF_GetStringSize(font, text, 0, &w, &h)) return static_cast<float>(w) / r;
     }
-    return (float)strlen(text) * 8.0f * scale;
+    return static_cast<float>(strlen(text)) * 8.0f * scale;
 }
 
 const char* fit_text(const char* text, float scale, float max_width) {
@@ -219,7 +228,7 @@ const char* fit_text(const char* text, float scale, float max_width) {
     size_t n = strlen(text);
     if (n > 250) n = 250;
     for (; n >= 1; n--) {
-        snprintf(buffer, sizeof state.short_text[0], "%.*s...", (int)n, text);
+        snprintf(buffer, sizeof state.short_text[0], "%.*s...", static_cast<int>(n), text);
         if (measure_text(buffer, scale) <= max_width) return buffer;
     }
     return "";
@@ -228,6 +237,8 @@ const char* fit_text(const char* text, float scale, float max_width) {
 float text_line_height(float scale) {
     return 13.0f * scale;
 }
+
+// What the tests look at (declared in tests/text_probes.h).
 
 int text_cache_used() {
     int used = 0;
@@ -240,12 +251,12 @@ int text_truetype_on() {
 }
 
 const TextCacheEntry* text_cache_entry(int index) {
-    if (index < 0 || index >= CACHE_SIZE) return nullptr;
+    if (index < 0 || index >= kCacheSize) return nullptr;
     return &state.cache[index];
 }
 
 int text_cache_find(const char* text, int display, int pixel_size) {
-    for (int i = 0; i < CACHE_SIZE; i++) {
+    for (int i = 0; i < kCacheSize; i++) {
         const TextCacheEntry& e = state.cache[i];
         if (e.text && e.display == display && e.pixel_size == pixel_size &&
             strcmp(e.text, text) == 0) {
@@ -261,4 +272,8 @@ uint64_t text_use_counter() {
 
 uint64_t text_cache_misses() {
     return state.misses;
+}
+
+int text_font_opens() {
+    return state.font_opens;
 }

@@ -36,13 +36,5 @@ struct TextCacheEntry {
     uint64_t last_used; // use counter at the last hit or fill; 0 if never filled
 };
 
-// For tests: number of cache slots holding a text, and whether the TrueType path is on.
-int text_cache_used();
-int text_truetype_on();
-// For tests: read-only view of cache slot index (nullptr outside 0..1023), the slot holding a key
-// (-1 if none), and the use counter.
-const TextCacheEntry* text_cache_entry(int index);
-int text_cache_find(const char* text, int display, int pixel_size);
-uint64_t text_use_counter();
 // Texts rasterised since text_init: cache misses, for the frame benchmarks.
 uint64_t text_cache_misses();

@@ -1,9 +1,10 @@
 #include "store/settings.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
-#include "app/app.h"
+#include "store/path.h"
 
 const SettingKey settings_table[kSettingCount] = {
     {"sound", &Settings::sound, 1},       {"volume", &Settings::volume, 10},
@@ -14,26 +15,50 @@ const SettingKey settings_table[kSettingCount] = {
 
 Settings g_settings = kDefaultSettings;
 
-void load_settings(App* app) {
+namespace {
+
+// Past this a number is out of every setting's range however many digits follow.
+constexpr long long kNumberCap = 1000000000000LL;
+
+// Reads a decimal integer as "%d" does (white space, an optional sign, digits) into *value, but
+// a number wider than 32 bits comes back out of range instead of wrapped. 0 when there is none.
+int read_number(FILE* file, long long* value) {
+    int c = std::fgetc(file);
+    while (c != EOF && std::isspace(c)) c = std::fgetc(file);
+    const int negative = c == '-';
+    if (c == '-' || c == '+') c = std::fgetc(file);
+    if (c == EOF || !std::isdigit(c)) return 0;
+    long long number = 0;
+    for (; c != EOF && std::isdigit(c); c = std::fgetc(file)) {
+        if (number < kNumberCap) number = number * 10 + (c - '0');
+    }
+    if (c != EOF) std::ungetc(c, file);
+    *value = negative ? -number : number;
+    return 1;
+}
+
+} // namespace
+
+void load_settings(const char* pref_dir) {
     char path[1000];
-    pref_file_path(app, "settings.txt", path, sizeof path);
+    join_path(pref_dir, "settings.txt", path, sizeof path);
     FILE* file = std::fopen(path, "r");
     if (!file) return;
     char word[64];
-    int value = 0;
-    while (std::fscanf(file, "%63s %d", word, &value) == 2) {
+    long long value = 0;
+    while (std::fscanf(file, "%63s", word) == 1 && read_number(file, &value)) {
         for (const SettingKey& entry : settings_table) {
             if (std::strcmp(entry.key, word) == 0 && value >= 0 && value <= entry.highest) {
-                g_settings.*entry.field = value;
+                g_settings.*entry.field = static_cast<int32_t>(value);
             }
         }
     }
     std::fclose(file);
 }
 
-void save_settings(App* app) {
+void save_settings(const char* pref_dir) {
     char path[1000];
-    pref_file_path(app, "settings.txt", path, sizeof path);
+    join_path(pref_dir, "settings.txt", path, sizeof path);
     char temp[1100];
     std::snprintf(temp, sizeof temp, "%s.tmp", path);
     FILE* file = std::fopen(temp, "w");

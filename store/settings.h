@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-struct App;
-
 struct Settings {
     int32_t sound;
     int32_t volume;
@@ -30,7 +28,8 @@ constexpr Settings kDefaultSettings = {1, 7, 1, 1, 2, 0, 1};
 // The program's settings; start at the defaults.
 extern Settings g_settings;
 
-// Reads "settings.txt" into g_settings; what cannot be read keeps its value. Silent.
-void load_settings(App* app);
+// Reads "settings.txt" in the preferences folder (ending in a separator, or "" for the working
+// folder) into g_settings; what cannot be read keeps its value. Silent.
+void load_settings(const char* pref_dir);
 // Writes g_settings through "settings.txt.tmp" and one rename. Silent on failure.
-void save_settings(App* app);
+void save_settings(const char* pref_dir);

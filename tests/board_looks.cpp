@@ -23,7 +23,7 @@ class DrawPiece : public ::testing::Test {
   protected:
     void SetUp() override { clear(); }
     void clear() { fill_rect(canvas.renderer, 0, 0, 1920, 1080, kWhite); }
-    SurfaceCanvas canvas;
+    Canvas canvas;
 };
 
 // Without pictures: a dark disc of radius 0.4 size and the look colour inside 0.36 size, both
@@ -92,8 +92,7 @@ void write_picture(const std::string& path, int w, int h, Colour colour) {
 
 // The extent of a colour along one row or column, first and one past the last pixel, against
 // the exact edges (the rasteriser may round an edge either way).
-void expect_run(SurfaceCanvas& canvas, Colour colour, int fixed, bool across, float from,
-                float to) {
+void expect_run(Canvas& canvas, Colour colour, int fixed, bool across, float from, float to) {
     int first = -1, last = -1;
     for (int i = 0; i < (across ? 1920 : 1080); i++) {
         const SDL_Color c = across ? canvas.pixel(i, fixed) : canvas.pixel(fixed, i);
@@ -138,7 +137,7 @@ TEST_F(DrawPiece, PicturesKeepTheHeightUpToTheWidthCap) {
 
 // With no art at all every file is named once at loading and nothing is logged while drawing.
 TEST(ArtLoading, EachMissingFileIsLoggedOnce) {
-    SurfaceCanvas canvas;
+    Canvas canvas;
     const std::string root = make_scratch_folder();
     LogCapture log;
     load_piece_art(canvas.renderer, root.c_str());

@@ -132,6 +132,6 @@ class BoardScene : public ::testing::Test {
     // The body of a stand-in piece standing on the point, off its outline.
     SDL_Color body_at(Point p) { return at(p, 0.0f, -0.2f); }
 
-    SurfaceCanvas canvas;
+    Canvas canvas;
     BoardPlacement placement = kPlay;
 };

@@ -80,7 +80,7 @@ TEST(BoardHitTest, BoxesSitAboveThePointsWithGapsBetween) {
 // Lines between neighbours, slanting ones only where the variant has them; red fortress points
 // only in asalto.
 TEST(PlainBoard, LinesAndPointsFollowTheVariant) {
-    SurfaceCanvas canvas;
+    Canvas canvas;
     struct Case {
         int32_t variant;
         bool slants, fortress;

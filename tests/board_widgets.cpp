@@ -2,6 +2,7 @@
 #include "app/sound.h"
 #include "draw/widgets.h"
 #include "tests/board_support.h"
+#include "tests/sound_probes.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ constexpr Colour kHighlight = rgba(246, 190, 80);
 constexpr Colour kHighlightDisabled = rgba(128, 124, 84);
 
 struct Bench {
-    SurfaceCanvas canvas;
+    Canvas canvas;
 
     Bench() {
         g_app = App{};

@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "draw/png.h"
-#include "tests/temp_dir.h"
+#include "tests/scratch.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::vector<uint8_t> read_bytes(const std::string& path) {
     FILE* file = fopen(path.c_str(), "rb");
     if (!file) return bytes;
     int c;
-    while ((c = fgetc(file)) != EOF) bytes.push_back((uint8_t)c);
+    while ((c = fgetc(file)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
     fclose(file);
     return bytes;
 }
@@ -56,7 +57,7 @@ void write_test_png(const std::string& path, const PngSpec& spec, int interlace 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     png_init_io(png, file);
-    const int width = (int)(spec.expected.size() / spec.rows.size());
+    const int width = static_cast<int>(spec.expected.size() / spec.rows.size());
     png_set_IHDR(png, info, width, spec.rows.size(), spec.bit_depth, spec.colour_type,
                  interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -66,7 +67,7 @@ void write_test_png(const std::string& path, const PngSpec& spec, int interlace 
     }
     if (spec.transparent_gray >= 0) {
         png_color_16 colour{};
-        colour.gray = (png_uint_16)spec.transparent_gray;
+        colour.gray = static_cast<png_uint_16>(spec.transparent_gray);
         png_set_tRNS(png, info, nullptr, 0, &colour);
     }
     png_write_info(png, info);
@@ -82,14 +83,16 @@ void write_test_png(const std::string& path, const PngSpec& spec, int interlace 
 void expect_pixels(SDL_Surface* surface, const std::vector<Pixel>& expected, int width) {
     ASSERT_EQ(surface->format, SDL_PIXELFORMAT_RGBA32);
     ASSERT_EQ(surface->w, width);
-    ASSERT_EQ(surface->h, (int)expected.size() / width);
+    ASSERT_EQ(surface->h, static_cast<int>(expected.size()) / width);
     for (size_t i = 0; i < expected.size(); i++) {
-        const int x = (int)i % width, y = (int)i / width;
-        const uint8_t* p = (const uint8_t*)surface->pixels + y * surface->pitch + x * 4;
+        const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+        const uint8_t* p =
+            static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch + x * 4;
         const Pixel e = expected[i];
         EXPECT_TRUE(p[0] == e.r && p[1] == e.g && p[2] == e.b && p[3] == e.a)
-            << "pixel " << x << "," << y << " is " << (int)p[0] << " " << (int)p[1] << " "
-            << (int)p[2] << " " << (int)p[3];
+            << "pixel " << x << "," << y << " is " << static_cast<int>(p[0]) << " "
+            << static_cast<int>(p[1]) << " " << static_cast<int>(p[2]) << " "
+            << static_cast<int>(p[3]);
     }
 }
 
@@ -186,7 +189,7 @@ std::vector<PngSpec> colour_type_cases() {
 }
 
 TEST(PngLoad, EveryColourTypeBecomesRgba32) {
-    TempDir dir;
+    ScratchFolder dir;
     for (const PngSpec& spec : colour_type_cases()) {
         SCOPED_TRACE(spec.name);
         const std::string path = dir.path + "/case.png";
@@ -200,13 +203,13 @@ TEST(PngLoad, EveryColourTypeBecomesRgba32) {
 }
 
 TEST(PngLoad, InterlacedImageMatchesThePlainOne) {
-    TempDir dir;
+    ScratchFolder dir;
     PngSpec spec{"rgba 9x7", PNG_COLOR_TYPE_RGB_ALPHA, 8, {}, {}, {}, -1, {}};
     for (int y = 0; y < 7; y++) {
         std::vector<uint8_t> row;
         for (int x = 0; x < 9; x++) {
-            const Pixel p{(uint8_t)(x * 28), (uint8_t)(y * 36), (uint8_t)(x * y),
-                          (uint8_t)(255 - x)};
+            const Pixel p{static_cast<uint8_t>(x * 28), static_cast<uint8_t>(y * 36),
+                          static_cast<uint8_t>(x * y), static_cast<uint8_t>(255 - x)};
             row.insert(row.end(), {p.r, p.g, p.b, p.a});
             spec.expected.push_back(p);
         }
@@ -222,7 +225,7 @@ TEST(PngLoad, InterlacedImageMatchesThePlainOne) {
 }
 
 TEST(PngLoad, FailuresComeBackAsText) {
-    TempDir dir;
+    ScratchFolder dir;
     char error[128];
     EXPECT_EQ(png_load((dir.path + "/missing.png").c_str(), error, sizeof error), nullptr);
     EXPECT_STREQ(error, "No such file or directory");
@@ -237,7 +240,7 @@ TEST(PngLoad, FailuresComeBackAsText) {
     write_test_png(whole, colour_type_cases()[6]);
     std::vector<uint8_t> bytes = read_bytes(whole);
     ASSERT_GT(bytes.size(), 40u);
-    for (size_t keep : {(size_t)20, (size_t)40, bytes.size() - 12}) {
+    for (size_t keep : {static_cast<size_t>(20), static_cast<size_t>(40), bytes.size() - 12}) {
         const std::string cut = dir.path + "/cut.png";
         write_bytes(cut, std::vector<uint8_t>(bytes.begin(), bytes.begin() + keep));
         error[0] = '\0';
@@ -251,7 +254,7 @@ TEST(PngLoad, FailuresComeBackAsText) {
 }
 
 TEST(PngSave, RoundTripsEveryPixelAndAlpha) {
-    TempDir dir;
+    ScratchFolder dir;
     struct Case {
         SDL_PixelFormat format;
         bool keeps_alpha;
@@ -264,8 +267,9 @@ TEST(PngSave, RoundTripsEveryPixelAndAlpha) {
         std::vector<Pixel> expected;
         for (int y = 0; y < 3; y++) {
             for (int x = 0; x < 5; x++) {
-                const Pixel p{(uint8_t)(x * 50), (uint8_t)(y * 100), (uint8_t)(x + y * 5),
-                              (uint8_t)(c.keeps_alpha ? 60 * y + x : 255)};
+                const Pixel p{static_cast<uint8_t>(x * 50), static_cast<uint8_t>(y * 100),
+                              static_cast<uint8_t>(x + y * 5),
+                              static_cast<uint8_t>(c.keeps_alpha ? 60 * y + x : 255)};
                 SDL_WriteSurfacePixel(source, x, y, p.r, p.g, p.b, p.a);
                 expected.push_back(p);
             }
@@ -282,7 +286,7 @@ TEST(PngSave, RoundTripsEveryPixelAndAlpha) {
 }
 
 TEST(PngSave, FailureLeavesNoFileBehind) {
-    TempDir dir;
+    ScratchFolder dir;
     char error[128];
     SDL_Surface* surface = SDL_CreateSurface(4, 4, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
@@ -303,6 +307,40 @@ TEST(PngSave, FailureLeavesNoFileBehind) {
 
     EXPECT_EQ(png_save(nullptr, path.c_str(), error, sizeof error), 0);
     EXPECT_FALSE(exists(path));
+}
+
+// Only a file that the failing call made itself is removed: never a link, a device, or a file
+// that was there before.
+TEST(PngSave, FailureRemovesOnlyWhatItCreated) {
+    ScratchFolder dir;
+    char error[128];
+    SDL_Surface* picture = SDL_CreateSurface(64, 64, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* empty = SDL_CreateSurface(0, 0, SDL_PIXELFORMAT_RGBA32); // refused by libpng
+    ASSERT_TRUE(picture && empty);
+
+    // A link to a device whose every write fails: the write fails and the link stays.
+    const std::string link = dir.file("full.png");
+    std::filesystem::create_symlink("/dev/full", link);
+    EXPECT_EQ(png_save(picture, link.c_str(), error, sizeof error), 0);
+    EXPECT_NE(error[0], '\0');
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_TRUE(exists("/dev/full"));
+
+    // A read-only picture that was there before (writable anyway when the tests run as root).
+    const std::string old_picture = dir.file("old.png");
+    write_file(old_picture, "an older picture");
+    std::filesystem::permissions(old_picture, std::filesystem::perms::owner_read);
+    error[0] = '\0';
+    EXPECT_EQ(png_save(empty, old_picture.c_str(), error, sizeof error), 0);
+    EXPECT_NE(error[0], '\0');
+    EXPECT_TRUE(exists(old_picture));
+    if (geteuid() != 0) {
+        EXPECT_EQ(png_save(picture, old_picture.c_str(), error, sizeof error), 0);
+        EXPECT_STREQ(error, "Permission denied");
+        EXPECT_EQ(read_file(old_picture), "an older picture");
+    }
+    SDL_DestroySurface(empty);
+    SDL_DestroySurface(picture);
 }
 
 } // namespace

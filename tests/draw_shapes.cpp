@@ -4,11 +4,11 @@
 #include <functional>
 
 #include "draw/shapes.h"
-#include "tests/draw_canvas.h"
+#include "tests/canvas.h"
 
 namespace {
 
-constexpr Colour WHITE = rgba(255, 255, 255);
+constexpr Colour kWhite = rgba(255, 255, 255);
 
 void expect_box(Box box, int x0, int y0, int x1, int y1) {
     EXPECT_EQ(box.x0, x0);
@@ -27,16 +27,16 @@ TEST(FillRect, CoversTheRectangleAndLeavesItsDrawColour) {
     fill_rect(canvas.renderer, 10, 12, 30, 20, rgba(10, 20, 30, 40));
     Uint8 r, g, b, a;
     SDL_GetRenderDrawColor(canvas.renderer, &r, &g, &b, &a);
-    EXPECT_EQ((int)r, 10);
-    EXPECT_EQ((int)g, 20);
-    EXPECT_EQ((int)b, 30);
-    EXPECT_EQ((int)a, 40);
+    EXPECT_EQ(static_cast<int>(r), 10);
+    EXPECT_EQ(static_cast<int>(g), 20);
+    EXPECT_EQ(static_cast<int>(b), 30);
+    EXPECT_EQ(static_cast<int>(a), 40);
     expect_box(canvas.changed_box(), 10, 12, 40, 32);
 }
 
 TEST(FillRoundRect, RadiusZeroCoversExactlyTheRectangle) {
     Canvas canvas(64, 64);
-    fill_round_rect(canvas.renderer, 10, 12, 30, 20, 0, WHITE);
+    fill_round_rect(canvas.renderer, 10, 12, 30, 20, 0, kWhite);
     expect_box(canvas.changed_box(), 10, 12, 40, 32);
     EXPECT_EQ(canvas.changed_count(), 30 * 20);
 }
@@ -49,22 +49,24 @@ TEST(FillRoundRect, OversizedRadiusDrawsAStadium) {
     for (Case c : {Case{50, 50, 100, 40}, Case{50, 50, 40, 100}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         Canvas canvas(200, 200);
-        fill_round_rect(canvas.renderer, c.x, c.y, c.w, c.h, 100, WHITE);
-        expect_box(canvas.changed_box(), 50, 50, 50 + (int)c.w, 50 + (int)c.h);
+        fill_round_rect(canvas.renderer, c.x, c.y, c.w, c.h, 100, kWhite);
+        expect_box(canvas.changed_box(), 50, 50, 50 + static_cast<int>(c.w),
+                   50 + static_cast<int>(c.h));
         // End caps are half circles of the short side: the corners stay empty.
         const float end = std::fmin(c.w, c.h) / 2;
         EXPECT_FALSE(canvas.changed(51, 51));
-        EXPECT_FALSE(canvas.changed((int)(c.x + c.w) - 2, (int)(c.y + c.h) - 2));
-        EXPECT_TRUE(canvas.changed((int)(c.x + end), (int)(c.y + end)));
+        EXPECT_FALSE(
+            canvas.changed(static_cast<int>(c.x + c.w) - 2, static_cast<int>(c.y + c.h) - 2));
+        EXPECT_TRUE(canvas.changed(static_cast<int>(c.x + end), static_cast<int>(c.y + end)));
         // The middle of each side is on the edge.
-        EXPECT_TRUE(canvas.changed(50, (int)(c.y + c.h / 2)));
-        EXPECT_TRUE(canvas.changed((int)(c.x + c.w / 2), 50));
+        EXPECT_TRUE(canvas.changed(50, static_cast<int>(c.y + c.h / 2)));
+        EXPECT_TRUE(canvas.changed(static_cast<int>(c.x + c.w / 2), 50));
     }
 }
 
 TEST(FillRoundRect, CornersFollowTheRadius) {
     Canvas canvas(200, 200);
-    fill_round_rect(canvas.renderer, 20, 20, 100, 60, 20, WHITE);
+    fill_round_rect(canvas.renderer, 20, 20, 100, 60, 20, kWhite);
     expect_box(canvas.changed_box(), 20, 20, 120, 80);
     for (int corner = 0; corner < 4; corner++) {
         const float cx = corner % 2 ? 100 : 40;
@@ -73,8 +75,11 @@ TEST(FillRoundRect, CornersFollowTheRadius) {
         const float sy = corner / 2 ? 1 : -1;
         // Outside the arc along the diagonal, inside just within it.
         const float out = 20 * 0.7071f + 2, in = 20 * 0.7071f - 2;
-        EXPECT_FALSE(canvas.changed((int)(cx + sx * out), (int)(cy + sy * out))) << corner;
-        EXPECT_TRUE(canvas.changed((int)(cx + sx * in), (int)(cy + sy * in))) << corner;
+        EXPECT_FALSE(
+            canvas.changed(static_cast<int>(cx + sx * out), static_cast<int>(cy + sy * out)))
+            << corner;
+        EXPECT_TRUE(canvas.changed(static_cast<int>(cx + sx * in), static_cast<int>(cy + sy * in)))
+            << corner;
     }
 }
 
@@ -102,7 +107,7 @@ TEST(DrawPanel, TwoUnitBorderAroundTheFill) {
 
 // The software rasterizer is off by up to a pixel along slanted edges, so curved shapes are
 // drawn at four pixels per unit and checked to within a pixel.
-constexpr int ZOOM = 4;
+constexpr int kZoom = 4;
 
 TEST(FillEllipse, SpansTwiceEachHalfAxis) {
     struct Case {
@@ -110,28 +115,29 @@ TEST(FillEllipse, SpansTwiceEachHalfAxis) {
     };
     for (Case c : {Case{10, 4}, Case{4, 10}, Case{20, 20}}) {
         SCOPED_TRACE(testing::Message() << c.rx << "x" << c.ry);
-        Canvas canvas(100, 100, rgba(0, 0, 0), ZOOM);
-        fill_ellipse(canvas.renderer, 50, 50, c.rx, c.ry, WHITE);
+        Canvas canvas(100, 100, rgba(0, 0, 0), kZoom);
+        fill_ellipse(canvas.renderer, 50, 50, c.rx, c.ry, kWhite);
         const Box box = canvas.changed_box();
-        EXPECT_NEAR(box.x0, (50 - c.rx) * ZOOM, 1);
-        EXPECT_NEAR(box.x1, (50 + c.rx) * ZOOM, 1);
-        EXPECT_NEAR(box.y0, (50 - c.ry) * ZOOM, 1);
-        EXPECT_NEAR(box.y1, (50 + c.ry) * ZOOM, 1);
+        EXPECT_NEAR(box.x0, (50 - c.rx) * kZoom, 1);
+        EXPECT_NEAR(box.x1, (50 + c.rx) * kZoom, 1);
+        EXPECT_NEAR(box.y0, (50 - c.ry) * kZoom, 1);
+        EXPECT_NEAR(box.y1, (50 + c.ry) * kZoom, 1);
         // Inside the box but outside the curve, along the diagonal.
         const float out = 0.75f, in = 0.65f;
-        EXPECT_FALSE(
-            canvas.changed((int)((50 + c.rx * out) * ZOOM), (int)((50 + c.ry * out) * ZOOM)));
-        EXPECT_TRUE(canvas.changed((int)((50 + c.rx * in) * ZOOM), (int)((50 + c.ry * in) * ZOOM)));
+        EXPECT_FALSE(canvas.changed(static_cast<int>((50 + c.rx * out) * kZoom),
+                                    static_cast<int>((50 + c.ry * out) * kZoom)));
+        EXPECT_TRUE(canvas.changed(static_cast<int>((50 + c.rx * in) * kZoom),
+                                   static_cast<int>((50 + c.ry * in) * kZoom)));
     }
 }
 
 TEST(DrawRing, CoversTheBandAroundTheRadius) {
-    Canvas canvas(100, 100, rgba(0, 0, 0), ZOOM);
-    draw_ring(canvas.renderer, 50, 50, 10, 4, WHITE);
+    Canvas canvas(100, 100, rgba(0, 0, 0), kZoom);
+    draw_ring(canvas.renderer, 50, 50, 10, 4, kWhite);
     int wrong = 0;
-    for (int y = 0; y < 100 * ZOOM; y++) {
-        for (int x = 0; x < 100 * ZOOM; x++) {
-            const float d = std::hypot((x + 0.5f) / ZOOM - 50, (y + 0.5f) / ZOOM - 50);
+    for (int y = 0; y < 100 * kZoom; y++) {
+        for (int x = 0; x < 100 * kZoom; x++) {
+            const float d = std::hypot((x + 0.5f) / kZoom - 50, (y + 0.5f) / kZoom - 50);
             const bool lit = canvas.changed(x, y);
             if ((d > 8.3f && d < 11.7f && !lit) || ((d < 7.7f || d > 12.3f) && lit)) {
                 ADD_FAILURE() << "pixel " << x << "," << y << " at distance " << d;
@@ -143,8 +149,8 @@ TEST(DrawRing, CoversTheBandAroundTheRadius) {
 
 TEST(DegenerateShapes, DrawNothing) {
     const std::function<void(SDL_Renderer*)> shapes[] = {
-        [](SDL_Renderer* r) { draw_ring(r, 50, 50, 10, 0, WHITE); },
-        [](SDL_Renderer* r) { draw_thick_line(r, 50, 50, 50, 50, 10, WHITE); },
+        [](SDL_Renderer* r) { draw_ring(r, 50, 50, 10, 0, kWhite); },
+        [](SDL_Renderer* r) { draw_thick_line(r, 50, 50, 50, 50, 10, kWhite); },
     };
     for (size_t i = 0; i < std::size(shapes); i++) {
         Canvas canvas(100, 100);
@@ -155,11 +161,11 @@ TEST(DegenerateShapes, DrawNothing) {
 
 TEST(DrawThickLine, BandOfTheThicknessWithSquareEnds) {
     Canvas canvas(100, 100);
-    draw_thick_line(canvas.renderer, 20, 50, 80, 50, 6, WHITE);
+    draw_thick_line(canvas.renderer, 20, 50, 80, 50, 6, kWhite);
     expect_box(canvas.changed_box(), 20, 47, 80, 53);
 
     Canvas diagonal(100, 100);
-    draw_thick_line(diagonal.renderer, 20, 20, 80, 80, 10, WHITE);
+    draw_thick_line(diagonal.renderer, 20, 20, 80, 80, 10, kWhite);
     EXPECT_TRUE(diagonal.changed(50, 50));
     EXPECT_TRUE(diagonal.changed(52, 48)); // within half the thickness across the line
     EXPECT_FALSE(diagonal.changed(56, 44));
@@ -171,7 +177,7 @@ TEST(DrawThickLine, BandOfTheThicknessWithSquareEnds) {
 TEST(DrawThickLine, NothingBelowAHundredthOfAUnit) {
     for (float length : {0.009f, 0.011f}) {
         Canvas canvas(2, 2, rgba(0, 0, 0), 200);
-        draw_thick_line(canvas.renderer, 1 - length / 2, 1, 1 + length / 2, 1, 1, WHITE);
+        draw_thick_line(canvas.renderer, 1 - length / 2, 1, 1 + length / 2, 1, 1, kWhite);
         EXPECT_EQ(canvas.changed_count() > 0, length > 0.01f) << length;
     }
 }
@@ -181,9 +187,19 @@ TEST(Smoothstep, EasesFromZeroToOne) {
         float value, edge0, edge1, expected;
     };
     const Case cases[] = {
-        {-1, 0, 1, 0},      {0, 0, 1, 0},   {0.5f, 0, 1, 0.5f},
-        {1, 0, 1, 1},       {3, 0, 1, 1},   {0.25f, 0, 1, 0.15625f},
-        {15, 10, 20, 0.5f}, {5, 10, 20, 0}, {25, 10, 20, 1},
+        {-1, 0, 1, 0},
+        {0, 0, 1, 0},
+        {0.5f, 0, 1, 0.5f},
+        {1, 0, 1, 1},
+        {3, 0, 1, 1},
+        {0.25f, 0, 1, 0.15625f},
+        {15, 10, 20, 0.5f},
+        {5, 10, 20, 0},
+        {25, 10, 20, 1},
+        // Equal edges are a step, up at the edge.
+        {4, 5, 5, 0},
+        {5, 5, 5, 1},
+        {6, 5, 5, 1},
     };
     for (Case c : cases) {
         EXPECT_FLOAT_EQ(smoothstep(c.value, c.edge0, c.edge1), c.expected)

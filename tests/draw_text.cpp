@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -9,15 +10,16 @@
 #include <vector>
 
 #include "draw/text.h"
-#include "tests/draw_canvas.h"
-#include "tests/temp_dir.h"
+#include "tests/canvas.h"
+#include "tests/scratch.h"
+#include "tests/text_probes.h"
 
 namespace {
 
-constexpr Colour WHITE = rgba(255, 255, 255);
-const std::string SOURCE_DIR = QM_SOURCE_DIR;
-const std::string BODY_FONT = SOURCE_DIR + "/assets/fonts/Nunito-Bold.ttf";
-const std::string DISPLAY_FONT = SOURCE_DIR + "/assets/fonts/Fredoka-SemiBold.ttf";
+constexpr Colour kWhite = rgba(255, 255, 255);
+const std::string kSourceDir = QM_SOURCE_DIR;
+const std::string kBodyFont = kSourceDir + "/assets/fonts/Nunito-Bold.ttf";
+const std::string kDisplayFont = kSourceDir + "/assets/fonts/Fredoka-SemiBold.ttf";
 
 bool file_exists(const std::string& path) {
     return SDL_GetPathInfo(path.c_str(), nullptr);
@@ -49,7 +51,7 @@ TEST(TextLineHeight, IsThirteenUnitsPerScale) {
 
 // Without the font files every text is 8x8 debug text: widths are exact.
 struct DebugTextTest : testing::Test {
-    TempDir empty_root;
+    ScratchFolder empty_root;
     void SetUp() override {
         log_lines.clear();
         SDL_SetLogOutputFunction(capture_log, nullptr);
@@ -100,20 +102,20 @@ TEST_F(DebugTextTest, DrawsFromTheTopLeftCornerInTheColour) {
 TEST_F(DebugTextTest, CentredTextStartsHalfItsWidthLeft) {
     Canvas canvas(1920, 60);
     // 15 bytes at scale 2.5 are 300 units wide.
-    draw_text_centered(canvas.renderer, 960, 10, 2.5f, WHITE, "%s", "Fifteen letters");
+    draw_text_centered(canvas.renderer, 960, 10, 2.5f, kWhite, "%s", "Fifteen letters");
     const Box box = canvas.changed_box();
     EXPECT_EQ(box.x0, 810);
     EXPECT_LE(box.x1, 1110);
     // A "%" in the formatted text is drawn as it is, not formatted again.
     Canvas percent(400, 60);
-    draw_text_centered(percent.renderer, 200, 10, 1, WHITE, "%s", "100%s");
+    draw_text_centered(percent.renderer, 200, 10, 1, kWhite, "%s", "100%s");
     EXPECT_EQ(percent.changed_box().x0, 180);
 }
 
 TEST_F(DebugTextTest, EmptyTextDrawsNothing) {
     Canvas canvas(100, 50);
-    draw_text(canvas.renderer, 10, 10, 2, WHITE, "%s", "");
-    draw_text_centered(canvas.renderer, 50, 10, 2, WHITE, "%s", "");
+    draw_text(canvas.renderer, 10, 10, 2, kWhite, "%s", "");
+    draw_text_centered(canvas.renderer, 50, 10, 2, kWhite, "%s", "");
     EXPECT_EQ(canvas.changed_count(), 0);
 }
 
@@ -156,10 +158,10 @@ struct TrueTypeTest : testing::Test {
         return *canvases.back();
     }
     void SetUp() override {
-        if (!file_exists(BODY_FONT) || !file_exists(DISPLAY_FONT)) {
+        if (!file_exists(kBodyFont) || !file_exists(kDisplayFont)) {
             GTEST_SKIP() << "fonts missing; run scripts/setup-deps.sh";
         }
-        ASSERT_EQ(text_init(SOURCE_DIR.c_str()), 1);
+        ASSERT_EQ(text_init(kSourceDir.c_str()), 1);
         ASSERT_EQ(text_truetype_on(), 1);
     }
     void TearDown() override { text_shutdown(); }
@@ -167,14 +169,14 @@ struct TrueTypeTest : testing::Test {
 
 TEST_F(TrueTypeTest, ColourIsNotPartOfTheKeyButPixelSizeIs) {
     Canvas& canvas = make_canvas(400, 1080);
-    draw_text(canvas.renderer, 10, 10, 2, WHITE, "%s", "Hello");
+    draw_text(canvas.renderer, 10, 10, 2, kWhite, "%s", "Hello");
     draw_text(canvas.renderer, 10, 10, 2, rgba(255, 0, 0, 128), "%s", "Hello");
     EXPECT_EQ(text_cache_used(), 1);
-    draw_text(canvas.renderer, 10, 10, 2.05f, WHITE, "%s", "Hello"); // px 23, not 22
+    draw_text(canvas.renderer, 10, 10, 2.05f, kWhite, "%s", "Hello"); // px 23, not 22
     EXPECT_EQ(text_cache_used(), 2);
-    draw_text(canvas.renderer, 10, 10, 2.01f, WHITE, "%s", "Hello"); // still px 22
+    draw_text(canvas.renderer, 10, 10, 2.01f, kWhite, "%s", "Hello"); // still px 22
     EXPECT_EQ(text_cache_used(), 2);
-    draw_text(canvas.renderer, 10, 10, 2, WHITE, "%s", "");
+    draw_text(canvas.renderer, 10, 10, 2, kWhite, "%s", "");
     EXPECT_EQ(text_cache_used(), 2);
     EXPECT_GE(text_cache_find("Hello", 0, 22), 0);
     EXPECT_GE(text_cache_find("Hello", 0, 23), 0);
@@ -183,8 +185,8 @@ TEST_F(TrueTypeTest, ColourIsNotPartOfTheKeyButPixelSizeIs) {
 
 TEST_F(TrueTypeTest, DisplayFontFromScaleTwoAndAHalf) {
     Canvas& canvas = make_canvas(400, 1080);
-    draw_text(canvas.renderer, 10, 10, 2.4f, WHITE, "%s", "Sample");
-    draw_text(canvas.renderer, 10, 10, 2.5f, WHITE, "%s", "Sample");
+    draw_text(canvas.renderer, 10, 10, 2.4f, kWhite, "%s", "Sample");
+    draw_text(canvas.renderer, 10, 10, 2.5f, kWhite, "%s", "Sample");
     EXPECT_GE(text_cache_find("Sample", 0, 26), 0);
     EXPECT_GE(text_cache_find("Sample", 1, 25), 0);
     EXPECT_EQ(text_cache_used(), 2);
@@ -213,11 +215,11 @@ struct TextSession {
 };
 
 TEST(TrueTypeFallback, MissingDisplayFontUsesTheBodyFont) {
-    if (!file_exists(BODY_FONT)) GTEST_SKIP() << "fonts missing; run scripts/setup-deps.sh";
-    TempDir root;
+    if (!file_exists(kBodyFont)) GTEST_SKIP() << "fonts missing; run scripts/setup-deps.sh";
+    ScratchFolder root;
     std::error_code error;
     std::filesystem::create_directories(root.path + "/assets/fonts", error);
-    std::filesystem::create_symlink(BODY_FONT, root.path + "/assets/fonts/Nunito-Bold.ttf", error);
+    std::filesystem::create_symlink(kBodyFont, root.path + "/assets/fonts/Nunito-Bold.ttf", error);
     ASSERT_FALSE(error) << error.message();
     Canvas canvas(400, 1080); // output scale 1
     TextSession session;
@@ -226,9 +228,17 @@ TEST(TrueTypeFallback, MissingDisplayFontUsesTheBodyFont) {
     ASSERT_NE(font, nullptr);
     EXPECT_NE(strstr(TTF_GetFontFamilyName(font), "Nunito"), nullptr);
     EXPECT_EQ(TTF_GetFontSize(font), 40);
-    draw_text(canvas.renderer, 10, 10, 4, WHITE, "%s", "Big");
+    draw_text(canvas.renderer, 10, 10, 4, kWhite, "%s", "Big");
     EXPECT_GE(text_cache_find("Big", 1, 40), 0); // still keyed as display text
     EXPECT_GT(canvas.changed_count(), 0);
+    // The display font's failure is remembered: a hundred frames of a centred title, measured
+    // and drawn each frame, open no more files.
+    const int opens = text_font_opens();
+    EXPECT_EQ(opens, 2); // the display font tried once, the body font opened once
+    for (int frame = 0; frame < 100; frame++) {
+        draw_text_centered(canvas.renderer, 200, 10, 4, kWhite, "%s", "Title");
+    }
+    EXPECT_EQ(text_font_opens(), opens);
 }
 
 TEST_F(TrueTypeTest, DrawsTintedAndCentredOnTheLine) {
@@ -268,11 +278,11 @@ TEST_F(TrueTypeTest, DrawsTintedAndCentredOnTheLine) {
 TEST_F(TrueTypeTest, SharpOnDenseOutputsWithTheSameLogicalWidth) {
     const char* text = "Scoreboard, yes";
     Canvas& normal = make_canvas(400, 1080);
-    draw_text(normal.renderer, 0, 0, 2, WHITE, "%s", text);
+    draw_text(normal.renderer, 0, 0, 2, kWhite, "%s", text);
     const float width_1x = measure_text(text, 2);
 
     Canvas& dense = make_canvas(400, 2160);
-    draw_text(dense.renderer, 0, 100, 2, WHITE, "%s", text);
+    draw_text(dense.renderer, 0, 100, 2, kWhite, "%s", text);
     const int slot = text_cache_find(text, 0, 44);
     ASSERT_GE(slot, 0);
     const float width_2x = measure_text(text, 2);
@@ -285,22 +295,22 @@ TEST_F(TrueTypeTest, SharpOnDenseOutputsWithTheSameLogicalWidth) {
     EXPECT_LE(box.y1, 108 + text_cache_entry(slot)->height / 4 + 1);
 
     Canvas& small = make_canvas(400, 300);
-    draw_text(small.renderer, 0, 0, 2, WHITE, "%s", text);
+    draw_text(small.renderer, 0, 0, 2, kWhite, "%s", text);
     EXPECT_GE(text_cache_find(text, 0, 11), 0); // r = 0.5
 }
 
 TEST_F(TrueTypeTest, FullCacheReplacesTheLeastRecentlyUsed) {
     Canvas& canvas = make_canvas(64, 1080);
-    for (int i = 0; i < 1024; i++) draw_text(canvas.renderer, 0, 0, 1, WHITE, "t%d", i);
+    for (int i = 0; i < 1024; i++) draw_text(canvas.renderer, 0, 0, 1, kWhite, "t%d", i);
     ASSERT_EQ(text_cache_used(), 1024);
     EXPECT_EQ(text_use_counter(), 1024u);
     EXPECT_EQ(text_cache_find("t5", 0, 11), 5); // empty slots fill in order
 
-    draw_text(canvas.renderer, 0, 0, 1, WHITE, "t0"); // a hit makes t0 recent
+    draw_text(canvas.renderer, 0, 0, 1, kWhite, "t0"); // a hit makes t0 recent
     EXPECT_EQ(text_use_counter(), 1025u);
     EXPECT_EQ(text_cache_entry(0)->last_used, 1025u);
 
-    draw_text(canvas.renderer, 0, 0, 1, WHITE, "t1024");
+    draw_text(canvas.renderer, 0, 0, 1, kWhite, "t1024");
     EXPECT_EQ(text_cache_used(), 1024);
     EXPECT_EQ(text_cache_find("t1", 0, 11), -1);
     EXPECT_EQ(text_cache_find("t1024", 0, 11), 1);
@@ -313,10 +323,20 @@ TEST_F(TrueTypeTest, FullCacheReplacesTheLeastRecentlyUsed) {
     EXPECT_EQ(text_use_counter(), 0u);
 }
 
+// A NaN scale is the smallest size there is, as an absurdly small scale is.
+TEST_F(TrueTypeTest, NanScaleIsTheSmallestSize) {
+    Canvas& canvas = make_canvas(64, 1080);
+    draw_text(canvas.renderer, 0, 0, NAN, kWhite, "%s", "nan");
+    draw_text(canvas.renderer, 0, 0, -1e9f, kWhite, "%s", "nan");
+    EXPECT_EQ(text_cache_used(), 1);
+    EXPECT_GE(text_cache_find("nan", 0, -1000000), 0);
+    EXPECT_EQ(measure_text("nan", NAN), measure_text("nan", -1e9f));
+}
+
 TEST_F(TrueTypeTest, LongTextIsCutAt511Bytes) {
     Canvas& canvas = make_canvas(64, 1080);
     const std::string text(600, 'w');
-    draw_text(canvas.renderer, 0, 0, 0.5f, WHITE, "%s", text.c_str());
+    draw_text(canvas.renderer, 0, 0, 0.5f, kWhite, "%s", text.c_str());
     ASSERT_EQ(text_cache_used(), 1);
     EXPECT_GE(text_cache_find(std::string(511, 'w').c_str(), 0, 6), 0);
 }

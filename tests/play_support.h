@@ -80,6 +80,6 @@ class PlayTest : public ::testing::Test {
     const Position& position() const { return g_app.position; }
     Move last_move() const { return g_app.position.moves[g_app.position.move_count - 1]; }
 
-    SurfaceCanvas canvas;
+    Canvas canvas;
     std::string folder;
 };

@@ -13,6 +13,7 @@
 #include "screens/settings_screen.h"
 #include "store/settings.h"
 #include "tests/shell_support.h"
+#include "tests/sound_probes.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ struct Pixel {
 // Reads the canvas after one flush; the probes below look at many pixels.
 struct Picture {
     std::vector<Pixel> pixels;
-    explicit Picture(SurfaceCanvas& canvas) {
+    explicit Picture(Canvas& canvas) {
         SDL_FlushRenderer(canvas.renderer);
         SDL_Surface* s = canvas.surface;
         pixels.resize(static_cast<size_t>(s->w) * s->h);
@@ -33,10 +34,9 @@ struct Picture {
             const Uint32* row = reinterpret_cast<const Uint32*>(
                 static_cast<const Uint8*>(s->pixels) + y * s->pitch);
             for (int x = 0; x < s->w; x++) {
-                const Uint32 v = row[x]; // XRGB8888
-                pixels[static_cast<size_t>(y) * s->w + x] =
-                    Pixel{static_cast<int>((v >> 16) & 0xff), static_cast<int>((v >> 8) & 0xff),
-                          static_cast<int>(v & 0xff)};
+                const Uint32 v = row[x]; // RGBA32: red in the lowest byte in memory
+                const Uint8* bytes = reinterpret_cast<const Uint8*>(&v);
+                pixels[static_cast<size_t>(y) * s->w + x] = Pixel{bytes[0], bytes[1], bytes[2]};
             }
         }
     }
@@ -100,7 +100,7 @@ class MenuScreens : public ::testing::Test {
         SDL_RenderClear(canvas.renderer);
     }
 
-    SurfaceCanvas canvas;
+    Canvas canvas;
     std::string folder;
     int watch = -1;
 };

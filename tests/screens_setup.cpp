@@ -59,7 +59,7 @@ class SetupScreen : public ::testing::Test {
     const char* name(int side) const { return g_app.setup.slots[side].name; }
     bool typing() const { return SDL_TextInputActive(window); }
 
-    SurfaceCanvas canvas;
+    Canvas canvas;
     SDL_Window* window = nullptr;
     std::string folder;
 };

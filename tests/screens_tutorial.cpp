@@ -23,6 +23,7 @@
 #include "screens/tutorial_screen.h"
 #include "store/settings.h"
 #include "tests/shell_support.h"
+#include "tests/sound_probes.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ class Tutorial : public ::testing::Test {
     bool done_mark_drawn(int i) { return near(pixel(1857.0f, row_y(i) + 23.0f), 140, 235, 145); }
     bool glow_drawn() { return near(pixel(1507.0f, 1022.0f), 246, 190, 80); }
 
-    SurfaceCanvas canvas;
+    Canvas canvas;
     std::string folder;
 };
 

@@ -22,7 +22,7 @@ class ShellEvents : public ::testing::Test {
         g_app = App{};
         g_app.window = window;
         g_app.renderer = renderer;
-        folder = make_scratch_folder();
+        folder = scratch.path;
         std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
         g_settings = kDefaultSettings;
     }
@@ -62,6 +62,7 @@ class ShellEvents : public ::testing::Test {
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    ScratchFolder scratch;
     std::string folder;
 };
 
@@ -257,12 +258,12 @@ class ShellFrame : public ::testing::Test {
         std::copy(std::begin(kept_screens), std::end(kept_screens), screen_functions);
         g_app = App{};
     }
-    SurfaceCanvas canvas;
+    Canvas canvas;
     ScreenFunction kept_screens[kScreenCount];
 };
 
 TEST_F(ShellFrame, ToastPixelsFadeAndVanish) {
-    g_app.screen = -1; // no screen: the Toast alone
+    g_app.screen = -1;                // no screen: the Toast alone
     show_toast(&g_app, "Game saved"); // at clock 0, so it counts from 1
     // Debug text: 10 bytes at scale 2.4 are 192 wide; the box is 252 wide from x 834.
     const int box_x = 844, box_y = 505;
@@ -278,12 +279,12 @@ TEST_F(ShellFrame, ToastPixelsFadeAndVanish) {
         g_app.now = c.now;
         run_frame();
         SDL_RenderPresent(canvas.renderer);
-        const SDL_Color box = canvas.pixel(box_x, box_y);
+        const Rgba box = canvas.at(box_x, box_y);
         EXPECT_NEAR(box.r, c.box_red, 1) << "now " << c.now;
-        EXPECT_EQ(canvas.pixel(box_x, 460).r, 0) << "above the box, now " << c.now;
+        EXPECT_EQ(canvas.at(box_x, 460).r, 0) << "above the box, now " << c.now;
         int lit = 0;
         for (int y = 495; y < 515; y++) {
-            for (int x = 864; x < 1056; x++) lit += canvas.pixel(x, y).r > 100;
+            for (int x = 864; x < 1056; x++) lit += canvas.at(x, y).r > 100;
         }
         EXPECT_EQ(lit > 0, c.text_drawn) << "now " << c.now << " lit " << lit;
     }
@@ -295,11 +296,11 @@ TEST_F(ShellFrame, ScreenIsDrawnFirstThenTheToast) {
     g_app.now = 10;
     run_frame();
     ASSERT_EQ(seen_frames.size(), 1u);
-    EXPECT_EQ(canvas.pixel(10, 10).r, 255);
+    EXPECT_EQ(canvas.at(10, 10).r, 255);
     show_toast(&g_app, "Hello");
     run_frame();
     // The box at alpha 240 over white: 26·240/255 + 255·15/255.
-    EXPECT_NEAR(canvas.pixel(960 - 48 - 30 + 8, 505).r, 39, 2);
+    EXPECT_NEAR(canvas.at(960 - 48 - 30 + 8, 505).r, 39, 2);
     // An empty entry draws nothing; nor does a value out of the table.
     const ScreenFunction kept = screen_functions[screen_play];
     screen_functions[screen_play] = nullptr;
@@ -307,7 +308,7 @@ TEST_F(ShellFrame, ScreenIsDrawnFirstThenTheToast) {
     g_app.toast_start = 0;
     run_frame();
     screen_functions[screen_play] = kept;
-    EXPECT_EQ(canvas.pixel(10, 10).r, 0);
+    EXPECT_EQ(canvas.at(10, 10).r, 0);
     g_app.screen = 42;
     run_frame();
     g_app.screen = -1;

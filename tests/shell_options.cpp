@@ -131,16 +131,42 @@ TEST(ShellOptions, ScreenNames) {
     for (const Case& c : cases) EXPECT_EQ(screen_by_name(c.name), c.screen) << c.name;
 }
 
+std::vector<std::string> log_lines;
+
+void capture_log(void*, int, SDL_LogPriority, const char* message) {
+    log_lines.push_back(message);
+}
+
 TEST(ShellOptions, SavesFolderGetsASeparator) {
     App* app = &g_app;
-    find_pref_dir(app, "/tmp/qm-saves");
+    EXPECT_EQ(find_pref_dir(app, "/tmp/qm-saves"), 1);
     EXPECT_STREQ(app->pref_dir, "/tmp/qm-saves/");
-    find_pref_dir(app, "/tmp/qm-saves/");
+    EXPECT_EQ(find_pref_dir(app, "/tmp/qm-saves/"), 1);
     EXPECT_STREQ(app->pref_dir, "/tmp/qm-saves//");
-    // An over-long folder is cut to the buffer, never overrun.
-    const std::string long_folder(2000, 'x');
-    find_pref_dir(app, long_folder.c_str());
-    EXPECT_EQ(std::string(app->pref_dir), std::string(sizeof app->pref_dir - 1, 'x'));
+    // An empty value is the working folder, not the root of the file system.
+    EXPECT_EQ(find_pref_dir(app, ""), 1);
+    EXPECT_STREQ(app->pref_dir, "");
+    // The longest folder that fits with its separator.
+    const std::string longest(sizeof app->pref_dir - 2, 'x');
+    EXPECT_EQ(find_pref_dir(app, longest.c_str()), 1);
+    EXPECT_EQ(std::string(app->pref_dir), longest + "/");
+}
+
+// A folder too long for pref_dir is refused with one line: cut, it would name another folder.
+TEST(ShellOptions, SavesFolderTooLongIsRefused) {
+    App* app = &g_app;
+    log_lines.clear();
+    SDL_SetLogOutputFunction(capture_log, nullptr);
+    const std::string one_more(sizeof app->pref_dir - 1, 'y');
+    const std::string far_too_long = "/data/" + std::string(2000, 'z');
+    const int fits_one_more = find_pref_dir(app, one_more.c_str());
+    const int fits_far_too_long = find_pref_dir(app, far_too_long.c_str());
+    SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
+    EXPECT_EQ(fits_one_more, 0);
+    EXPECT_EQ(fits_far_too_long, 0);
+    ASSERT_EQ(log_lines.size(), 2u);
+    EXPECT_EQ(log_lines[0], "saves folder name too long: " + std::string(60, 'y') + "...");
+    EXPECT_EQ(log_lines[1], "saves folder name too long: /data/" + std::string(54, 'z') + "...");
 }
 
 TEST(ShellOptions, PrefFilePathJoinsAndTruncates) {

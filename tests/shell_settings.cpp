@@ -2,7 +2,6 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "app/app.h"
 #include "store/settings.h"
 #include "tests/shell_support.h"
 
@@ -11,8 +10,8 @@ namespace {
 class ShellSettings : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder = make_scratch_folder();
-        std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
+        folder = scratch.path;
+        pref_dir = folder + "/";
         path = folder + "/settings.txt";
         g_settings = kDefaultSettings;
     }
@@ -21,11 +20,13 @@ class ShellSettings : public ::testing::Test {
     Settings load_text(const std::string& text) {
         g_settings = kDefaultSettings;
         write_file(path, text);
-        load_settings(&g_app);
+        load_settings(pref_dir.c_str());
         return g_settings;
     }
 
+    ScratchFolder scratch;
     std::string folder;
+    std::string pref_dir;
     std::string path;
 };
 
@@ -83,6 +84,14 @@ TEST_F(ShellSettings, FileCases) {
         // A word longer than 63 bytes is cut, and its rest is no number.
         {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx 1\nvolume 3\n",
          kDefaultSettings},
+        // Numbers wider than 32 bits are out of range, not wrapped; the reading goes on.
+        {"volume 4294967299\n", kDefaultSettings},
+        {"volume -4294967295\n", kDefaultSettings},
+        {"volume 4294967299\nhints 0\n", with(&Settings::hints, 0)},
+        {"volume 99999999999999999999999999 hints 0", with(&Settings::hints, 0)},
+        {"volume +3\n", with(&Settings::volume, 3)},
+        {"volume -0\n", with(&Settings::volume, 0)},
+        {"volume - 3\nhints 0\n", kDefaultSettings},
         {"", kDefaultSettings},
     };
     for (const Case& c : cases) {
@@ -94,22 +103,22 @@ TEST_F(ShellSettings, FileCases) {
 TEST_F(ShellSettings, MissingFileKeepsCurrentValues) {
     g_settings.volume = 2;
     g_settings.fullscreen = 1;
-    load_settings(&g_app);
+    load_settings(pref_dir.c_str());
     EXPECT_EQ(g_settings.volume, 2);
     EXPECT_EQ(g_settings.fullscreen, 1);
 }
 
 TEST_F(ShellSettings, WritesTheSevenKeysInTableOrder) {
-    save_settings(&g_app);
+    save_settings(pref_dir.c_str());
     EXPECT_EQ(read_file(path),
               "sound 1\nvolume 7\nundo 1\nhints 1\nai_delay 2\nfullscreen 0\ncoords 1\n");
     g_settings = {0, 10, 0, 0, 6, 1, 0};
-    save_settings(&g_app);
+    save_settings(pref_dir.c_str());
     EXPECT_EQ(read_file(path),
               "sound 0\nvolume 10\nundo 0\nhints 0\nai_delay 6\nfullscreen 1\ncoords 0\n");
     const Settings written = g_settings;
     g_settings = kDefaultSettings;
-    load_settings(&g_app);
+    load_settings(pref_dir.c_str());
     EXPECT_TRUE(same(g_settings, written)) << show(g_settings);
 }
 
@@ -120,7 +129,7 @@ TEST_F(ShellSettings, WriteReplacesTheFileInOneRename) {
     struct stat before {};
     ASSERT_EQ(stat(path.c_str(), &before), 0);
 
-    save_settings(&g_app);
+    save_settings(pref_dir.c_str());
 
     struct stat after {};
     ASSERT_EQ(stat(path.c_str(), &after), 0);
@@ -138,14 +147,14 @@ TEST_F(ShellSettings, FailedWriteLeavesTheOldFile) {
     // The temporary name is taken by a folder, so the temporary file cannot be made.
     ASSERT_EQ(mkdir((path + ".tmp").c_str(), 0700), 0);
     g_settings.volume = 9;
-    save_settings(&g_app);
+    save_settings(pref_dir.c_str());
     EXPECT_EQ(read_file(path), "volume 3\n");
     EXPECT_EQ(g_settings.volume, 9);
 }
 
 TEST_F(ShellSettings, MissingFolderWritesNothing) {
-    std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/absent/", folder.c_str());
-    save_settings(&g_app);
+    pref_dir = folder + "/absent/";
+    save_settings(pref_dir.c_str());
     EXPECT_EQ(read_file(folder + "/absent/settings.txt"), "<missing>");
     EXPECT_EQ(read_file(folder + "/absent/settings.txt.tmp"), "<missing>");
 }

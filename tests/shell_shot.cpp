@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -31,7 +32,7 @@ class ShellShot : public ::testing::Test {
         g_app = App{};
         SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
     }
-    SurfaceCanvas canvas;
+    Canvas canvas;
     ScreenFunction kept_screens[kScreenCount];
 };
 
@@ -107,7 +108,8 @@ void capture_log(void*, int, SDL_LogPriority, const char* message) {
 }
 
 TEST_F(ShellShot, RunWritesTheFrameWithClockAndPointerSet) {
-    const std::string folder = make_scratch_folder();
+    const ScratchFolder scratch;
+    const std::string& folder = scratch.path;
     const std::string path = folder + "/shot.png";
     Options options;
     option_defaults(&options);
@@ -138,7 +140,8 @@ TEST_F(ShellShot, RunWritesTheFrameWithClockAndPointerSet) {
 }
 
 TEST_F(ShellShot, WithoutAnimTheClockRunsFiveSecondsAhead) {
-    const std::string folder = make_scratch_folder();
+    const ScratchFolder scratch;
+    const std::string& folder = scratch.path;
     const std::string path = folder + "/ahead.png";
     Options options;
     option_defaults(&options);
@@ -153,7 +156,8 @@ TEST_F(ShellShot, WithoutAnimTheClockRunsFiveSecondsAhead) {
 }
 
 TEST_F(ShellShot, LiveFramesRunForTheWait) {
-    const std::string folder = make_scratch_folder();
+    const ScratchFolder scratch;
+    const std::string& folder = scratch.path;
     const std::string path = folder + "/live.png";
     Options options;
     option_defaults(&options);
@@ -168,10 +172,29 @@ TEST_F(ShellShot, LiveFramesRunForTheWait) {
     EXPECT_LT(g_app.now, SDL_GetTicks() + 1); // no five seconds ahead after a wait
 }
 
+// Ctrl+C or a closed window during the wait ends the run at once, with no picture and status 1.
+TEST_F(ShellShot, QuitRequestDuringTheWaitEndsTheRun) {
+    const ScratchFolder scratch;
+    const std::string path = scratch.file("stopped.png");
+    Options options;
+    option_defaults(&options);
+    options.shot = path.c_str();
+    options.wait = 3000;
+    SDL_Event quit{};
+    quit.type = SDL_EVENT_QUIT;
+    ASSERT_TRUE(SDL_PushEvent(&quit));
+    const uint64_t before = SDL_GetTicks();
+    EXPECT_EQ(screenshot_run(&g_app, &options), 1);
+    EXPECT_LT(SDL_GetTicks() - before, 1000u);
+    EXPECT_TRUE(frames.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(ShellShot, UnwritablePathIsLoggedAndFails) {
     log_lines.clear();
     SDL_SetLogOutputFunction(capture_log, nullptr);
-    const std::string folder = make_scratch_folder();
+    const ScratchFolder scratch;
+    const std::string& folder = scratch.path;
     const std::string path = folder + "/absent/shot.png";
     Options options;
     option_defaults(&options);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Whole-program screenshot runs, headless: exit statuses, the picture's size, the failure line.
 set -u
-program=$1
+program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 work=$(mktemp -d "${TMPDIR:-/tmp}/qm-shell-shot-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
@@ -44,6 +44,40 @@ printf 'fullscreen 1\n' >"$work/saves/settings.txt"
 run --shot "$work/d.png"; status=$?
 [ "$status" -eq 0 ] || fail "full-screen settings shot exited $status"
 [ "$(png_size "$work/d.png")" = "1920 1080" ] || fail "full-screen settings size $(png_size "$work/d.png")"
+
+# "--saves" with an empty value is the working folder; one too long is refused before anything
+# starts, with one line, and no picture.
+mkdir -p "$work/cwd"
+(cd "$work/cwd" && "$program" --saves "" --shot "$work/e.png" >"$work/out" 2>"$work/err"); status=$?
+[ "$status" -eq 0 ] || fail "empty saves folder exited $status: $(cat "$work/err")"
+long_folder=$work/$(printf 'x%.0s' $(seq 950))
+"$program" --saves "$long_folder" --shot "$work/f.png" >"$work/out" 2>"$work/err"; status=$?
+[ "$status" -eq 1 ] || fail "a saves folder too long exited $status"
+grep -q "^saves folder name too long: ${long_folder:0:60}\.\.\.\$" "$work/err" || fail "no too-long line: $(cat "$work/err")"
+[ ! -e "$work/f.png" ] || fail "a picture was written with a saves folder too long"
+
+# A window or renderer that cannot be made is logged as well as shown in a message box.
+SDL_RENDER_DRIVER=no-such-renderer "$program" --saves "$work/saves" --shot "$work/g.png" \
+  >"$work/out" 2>"$work/err"; status=$?
+[ "$status" -eq 1 ] || fail "a missing renderer exited $status"
+[ -s "$work/err" ] || fail "a missing renderer left nothing on stderr"
+
+# SIGTERM (as SIGINT, which a background job here ignores) during a long wait ends the run at
+# once with status 1 and no picture.
+"$program" --saves "$work/saves" --wait 60000 --shot "$work/h.png" >"$work/out" 2>"$work/err" &
+pid=$!
+# Once the platform has taken SIGTERM over (bit 15 of the caught signals) it is a quit request.
+for _ in $(seq 200); do
+  caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+  [ -n "$caught" ] && (( 0x$caught & 0x4000 )) && break
+  sleep 0.05
+done
+start=$SECONDS
+kill -TERM "$pid"
+wait "$pid"; status=$?
+[ "$status" -eq 1 ] || fail "interrupted shot exited $status"
+[ $((SECONDS - start)) -le 5 ] || fail "the interrupted shot ran on for $((SECONDS - start)) s"
+[ ! -e "$work/h.png" ] || fail "an interrupted shot wrote a picture"
 
 if [ "$failures" -eq 0 ]; then echo "shell_shot: all passed"; exit 0; fi
 exit 1

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# A real window under Xvfb: F11 writes "fullscreen 1" at once, a quit request ends with status 0.
+# A real window under Xvfb: a screenshot run at full size, F11 writes "fullscreen 1" at once, a
+# quit request ends with status 0.
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -u
 program=$1
@@ -25,6 +26,22 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 
 mkdir -p "$work/saves"
+
+# Width and height from a PNG's IHDR chunk, as "W H".
+png_size() {
+  local bytes
+  bytes=$(od -An -tu1 -j16 -N8 "$1" | tr -s ' ')
+  set -- $bytes
+  echo "$(( ($1 << 24) | ($2 << 16) | ($3 << 8) | $4 )) $(( ($5 << 24) | ($6 << 16) | ($7 << 8) | $8 ))"
+}
+
+# With no wait nothing pumps the window system's events before the read-back, yet the picture
+# has the full 1920x1080 that the hidden window was resized to.
+env -u SDL_VIDEODRIVER SDL_VIDEO_DRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+  "$program" --saves "$work/saves" --wait 0 --shot "$work/x11.png" >"$work/out" 2>"$work/err" ||
+  fail "the x11 screenshot run failed"
+[ "$(png_size "$work/x11.png")" = "1920 1080" ] || fail "x11 screenshot size $(png_size "$work/x11.png")"
+
 env -u SDL_VIDEODRIVER SDL_VIDEO_DRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
   "$program" --saves "$work/saves" >"$work/out" 2>"$work/err" &
 game_pid=$!

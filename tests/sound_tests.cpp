@@ -1,15 +1,24 @@
 // Sound module on SDL's dummy audio driver, with Ogg Vorbis files written by the test itself.
-#include "app/sound.h"
+#include "tests/sound_probes.h"
 
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 #include <vorbis/vorbisenc.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <pthread.h>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+
+#include "tests/scratch.h"
+#include "tools/ogg_pages.h"
 
 namespace {
 
@@ -19,12 +28,24 @@ struct LogCapture {
 };
 
 void capture_log(void* userdata, int, SDL_LogPriority, const char* message) {
-    LogCapture* log = (LogCapture*)userdata;
+    auto* log = static_cast<LogCapture*>(userdata);
     if (log->count < 32) snprintf(log->lines[log->count++], sizeof log->lines[0], "%s", message);
 }
 
-const char* const kNames[kSoundCount] = {"click", "place", "slide", "honk",
-                                         "take",  "undo",  "win",   "start"};
+// Encodes every finished block and writes the pages that are ready.
+bool drain_blocks(vorbis_dsp_state* vd, vorbis_block* vb, ogg_stream_state* os, FILE* f) {
+    bool ok = true;
+    ogg_packet op;
+    while (vorbis_analysis_blockout(vd, vb) == 1) {
+        vorbis_analysis(vb, nullptr);
+        vorbis_bitrate_addblock(vb);
+        while (vorbis_bitrate_flushpacket(vd, &op)) {
+            ogg_stream_packetin(os, &op);
+            ok = write_ogg_pages(os, f, 0) && ok;
+        }
+    }
+    return ok;
+}
 
 // Encodes a quiet sine of the given length as Ogg Vorbis.
 bool write_vorbis(const char* path, float seconds, int rate, int channels) {
@@ -46,40 +67,29 @@ bool write_vorbis(const char* path, float seconds, int rate, int channels) {
     ogg_stream_packetin(&os, &h1);
     ogg_stream_packetin(&os, &h2);
     ogg_stream_packetin(&os, &h3);
-    ogg_page og;
-    while (ogg_stream_flush(&os, &og)) {
-        fwrite(og.header, 1, og.header_len, f);
-        fwrite(og.body, 1, og.body_len, f);
-    }
-    int frames = (int)(seconds * rate);
-    float** buf = vorbis_analysis_buffer(&vd, frames);
-    for (int i = 0; i < frames; i++) {
-        for (int c = 0; c < channels; c++) buf[c][i] = 0.2f * std::sin(0.06f * i);
-    }
-    vorbis_analysis_wrote(&vd, frames);
-    vorbis_analysis_wrote(&vd, 0);
-    ogg_packet op;
-    while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-        vorbis_analysis(&vb, nullptr);
-        vorbis_bitrate_addblock(&vb);
-        while (vorbis_bitrate_flushpacket(&vd, &op)) {
-            ogg_stream_packetin(&os, &op);
-            while (ogg_stream_pageout(&os, &og)) {
-                fwrite(og.header, 1, og.header_len, f);
-                fwrite(og.body, 1, og.body_len, f);
+    bool ok = write_ogg_pages(&os, f, 1);
+    const int frames = static_cast<int>(seconds * static_cast<float>(rate));
+    for (int fed = 0; fed < frames;) {
+        const int chunk = frames - fed < 4096 ? frames - fed : 4096;
+        float** buf = vorbis_analysis_buffer(&vd, chunk);
+        for (int i = 0; i < chunk; i++) {
+            for (int c = 0; c < channels; c++) {
+                buf[c][i] = 0.2f * std::sin(0.06f * static_cast<float>(fed + i));
             }
         }
+        vorbis_analysis_wrote(&vd, chunk);
+        fed += chunk;
+        ok = drain_blocks(&vd, &vb, &os, f) && ok;
     }
-    while (ogg_stream_flush(&os, &og)) {
-        fwrite(og.header, 1, og.header_len, f);
-        fwrite(og.body, 1, og.body_len, f);
-    }
+    vorbis_analysis_wrote(&vd, 0);
+    ok = drain_blocks(&vd, &vb, &os, f) && ok;
+    ok = write_ogg_pages(&os, f, 1) && ok;
     ogg_stream_clear(&os);
     vorbis_block_clear(&vb);
     vorbis_dsp_clear(&vd);
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
-    return fclose(f) == 0;
+    return fclose(f) == 0 && ok;
 }
 
 class SoundTest : public ::testing::Test {
@@ -90,9 +100,7 @@ class SoundTest : public ::testing::Test {
         SDL_SetLogOutputFunction(capture_log, &log);
         ASSERT_TRUE(SDL_Init(0));
         sound_configure(1, 7);
-        snprintf(root, sizeof root, "%s/qm-sound-XXXXXX",
-                 getenv("TMPDIR") ? getenv("TMPDIR") : "/tmp");
-        ASSERT_NE(mkdtemp(root), nullptr);
+        snprintf(root, sizeof root, "%s", scratch.path.c_str());
         char dir[1100];
         snprintf(dir, sizeof dir, "%s/assets", root);
         ASSERT_TRUE(SDL_CreateDirectory(dir));
@@ -104,13 +112,6 @@ class SoundTest : public ::testing::Test {
         sound_shutdown();
         SDL_Quit();
         SDL_SetLogOutputFunction(saved_log, saved_userdata);
-        for (const char* name : kNames) remove(path_of(name));
-        char dir[1100];
-        snprintf(dir, sizeof dir, "%s/assets/sfx", root);
-        rmdir(dir);
-        snprintf(dir, sizeof dir, "%s/assets", root);
-        rmdir(dir);
-        rmdir(root);
     }
 
     const char* path_of(const char* name) {
@@ -119,7 +120,7 @@ class SoundTest : public ::testing::Test {
     }
 
     void write_sound(int index, float seconds, int rate = 22050, int channels = 1) {
-        ASSERT_TRUE(write_vorbis(path_of(kNames[index]), seconds, rate, channels));
+        ASSERT_TRUE(write_vorbis(path_of(kSoundNames[index]), seconds, rate, channels));
     }
 
     void write_all(float seconds) {
@@ -139,6 +140,7 @@ class SoundTest : public ::testing::Test {
         return n;
     }
 
+    ScratchFolder scratch;
     LogCapture log = {};
     SDL_LogOutputFunction saved_log = nullptr;
     void* saved_userdata = nullptr;
@@ -154,7 +156,7 @@ TEST_F(SoundTest, DecodesEverySoundWholeIntoTheDeviceFormat) {
     for (int i = sound_honk; i < kSoundCount; i++) write_sound(i, 0.2f);
     start();
     EXPECT_EQ(lines_starting("cannot load"), 0);
-    for (int i = 0; i < kSoundCount; i++) EXPECT_TRUE(sound_loaded(i)) << kNames[i];
+    for (int i = 0; i < kSoundCount; i++) EXPECT_TRUE(sound_loaded(i)) << kSoundNames[i];
 
     play_sound(sound_click);
     play_sound(sound_place);
@@ -261,7 +263,7 @@ TEST_F(SoundTest, OneLinePerUnloadableFileAndTheRestStillLoad) {
     EXPECT_EQ(lines_starting(expected), 1);
 
     const int loaded[kSoundCount] = {1, 1, 1, 0, 0, 0, 0, 1};
-    for (int i = 0; i < kSoundCount; i++) EXPECT_EQ(sound_loaded(i), loaded[i]) << kNames[i];
+    for (int i = 0; i < kSoundCount; i++) EXPECT_EQ(sound_loaded(i), loaded[i]) << kSoundNames[i];
     play_sound(sound_honk);
     EXPECT_EQ(sound_next_track(), 0);
     play_sound(sound_start);
@@ -284,6 +286,90 @@ TEST_F(SoundTest, WithoutAudioEverythingIsStoredAndNothingPlays) {
     EXPECT_EQ(sound_track_gain(0), -1.0f);
     sound_shutdown();
     sound_shutdown(); // again, and once more by TearDown: nothing left to release
+}
+
+// A sound longer than a minute is refused whole, with the usual line; one just shorter loads.
+TEST_F(SoundTest, SoundsLongerThanAMinuteAreRefused) {
+    write_all(0.1f);
+    write_sound(sound_win, 61.0f, 8000);
+    write_sound(sound_start, 59.0f, 8000);
+    start();
+    char expected[1300];
+    snprintf(expected, sizeof expected, "cannot load %s: longer than 60 seconds", path_of("win"));
+    ASSERT_EQ(log.count, 1);
+    EXPECT_STREQ(log.lines[0], expected);
+    EXPECT_FALSE(sound_loaded(sound_win));
+    EXPECT_TRUE(sound_loaded(sound_start));
+}
+
+// Allocations through SDL fail above a size while the limit is set; the rest pass through.
+struct AllocationLimit {
+    static inline size_t limit = 0; // 0: no limit
+    static inline SDL_malloc_func real_malloc;
+    static inline SDL_calloc_func real_calloc;
+    static inline SDL_realloc_func real_realloc;
+    static inline SDL_free_func real_free;
+    static void* limited_malloc(size_t size) {
+        return limit && size > limit ? nullptr : real_malloc(size);
+    }
+    static void* limited_calloc(size_t count, size_t size) {
+        return limit && count * size > limit ? nullptr : real_calloc(count, size);
+    }
+    static void* limited_realloc(void* memory, size_t size) {
+        return limit && size > limit ? nullptr : real_realloc(memory, size);
+    }
+    AllocationLimit(size_t bytes) {
+        SDL_GetOriginalMemoryFunctions(&real_malloc, &real_calloc, &real_realloc, &real_free);
+        SDL_SetMemoryFunctions(limited_malloc, limited_calloc, limited_realloc, real_free);
+        limit = bytes;
+    }
+    ~AllocationLimit() {
+        limit = 0;
+        SDL_SetMemoryFunctions(real_malloc, real_calloc, real_realloc, real_free);
+    }
+};
+
+// A sound read from a pipe has no known length, so its buffer grows while it is decoded; when
+// growing fails the line says so.
+TEST_F(SoundTest, BufferThatCannotGrowIsReported) {
+    write_all(0.1f);
+    write_sound(sound_honk, 5.0f, 22050); // 441000 bytes of samples
+    const std::string encoded = read_file(path_of("honk"));
+    remove(path_of("honk"));
+    const std::string fifo = path_of("honk");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        // A reader that gives up early must not kill the test with SIGPIPE.
+        sigset_t pipe_signal;
+        sigemptyset(&pipe_signal);
+        sigaddset(&pipe_signal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+        // Waits at most ten seconds for the reader, so that the test ends even without one.
+        int fd = -1;
+        for (int i = 0; i < 1000 && fd < 0; i++) {
+            fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd < 0) SDL_Delay(10);
+        }
+        if (fd < 0) return;
+        fcntl(fd, F_SETFL, 0);
+        for (size_t done = 0; done < encoded.size();) {
+            const ssize_t n = write(fd, encoded.data() + done, encoded.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        close(fd);
+    });
+    {
+        AllocationLimit limit(200000);
+        start();
+    }
+    writer.join();
+    char expected[1300];
+    snprintf(expected, sizeof expected, "cannot load %s: out of memory", path_of("honk"));
+    ASSERT_EQ(log.count, 1);
+    EXPECT_STREQ(log.lines[0], expected);
+    EXPECT_FALSE(sound_loaded(sound_honk));
+    EXPECT_TRUE(sound_loaded(sound_place));
 }
 
 } // namespace

@@ -12,7 +12,7 @@ constexpr float kTop = 140.0f; // the first row's top with no scrolling
 
 // The saved-games screen drawn on a 1920x1080 software canvas, one frame at a time.
 struct SavesFixture : testing::Test {
-    SurfaceCanvas canvas;
+    Canvas canvas;
     std::string folder;
 
     void SetUp() override {

@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/sound_names.h"
+#include "tools/ogg_pages.h"
+
 namespace {
 
 constexpr int kRate = 44100;
@@ -32,7 +35,7 @@ float noise(Noise* r) {
     x ^= x >> 17;
     x ^= x << 5;
     r->state = x;
-    return (float)(x >> 8) / 8388608.0f - 1.0f;
+    return static_cast<float>(x >> 8) / 8388608.0f - 1.0f;
 }
 
 // RBJ biquad; coefficients may be recomputed per sample for sweeps.
@@ -106,7 +109,7 @@ float note_env(float t, float attack, float len, float release) {
 }
 
 void begin(Sound* out, float seconds) {
-    out->n = (int)(seconds * kRate);
+    out->n = static_cast<int>(seconds * kRate);
     if (out->n > kMaxFrames) out->n = kMaxFrames;
     for (int i = 0; i < out->n; i++) out->s[i] = 0.0f;
 }
@@ -118,7 +121,7 @@ void make_click(Sound* out) {
     Biquad bp = {};
     set_bandpass(&bp, 3200.0f, 1.2f);
     for (int i = 0; i < out->n; i++) {
-        float t = (float)i / kRate;
+        float t = static_cast<float>(i) / kRate;
         float ping = std::sin(kTwoPi * 2100.0f * t) * hit(t, 0.0006f, 0.006f);
         float body = std::sin(kTwoPi * 1150.0f * t) * hit(t, 0.0008f, 0.011f) * 0.5f;
         float tick = run(&bp, noise(&rng)) * hit(t, 0.0003f, 0.0025f) * 1.5f;
@@ -136,7 +139,7 @@ void make_place(Sound* out) {
     Biquad bp = {};
     set_bandpass(&bp, 1600.0f, 0.9f);
     for (int i = 0; i < out->n; i++) {
-        float t = (float)i / kRate;
+        float t = static_cast<float>(i) / kRate;
         float v = 0.0f;
         for (int m = 0; m < 5; m++) {
             v += amp[m] * std::sin(kTwoPi * freq[m] * t) * hit(t, 0.0005f, tau[m]);
@@ -154,7 +157,7 @@ void make_slide(Sound* out) {
     Biquad lp = {};
     set_lowpass(&lp, 3200.0f, 0.7f);
     for (int i = 0; i < out->n; i++) {
-        float t = (float)i / kRate;
+        float t = static_cast<float>(i) / kRate;
         float u = t / 0.32f;
         set_bandpass(&bp, 900.0f + 800.0f * u, 0.8f);
         float env = std::sin(kPi * std::pow(u, 0.6f));
@@ -176,10 +179,10 @@ void add_honk(Sound* out, float start, float len, float pitch, Noise* rng) {
     Biquad breath = {};
     set_bandpass(&breath, 2600.0f, 1.5f);
     float phase = 0.0f;
-    int first = (int)(start * kRate);
-    int count = (int)(len * kRate);
+    int first = static_cast<int>(start * kRate);
+    int count = static_cast<int>(len * kRate);
     for (int i = 0; i < count && first + i < out->n; i++) {
-        float t = (float)i / kRate;
+        float t = static_cast<float>(i) / kRate;
         float u = t / len;
         // Quick upward break into the honk, a small overshoot, then a sag towards the end.
         float rise = 1.0f - std::exp(-t / 0.015f);
@@ -190,7 +193,7 @@ void add_honk(Sound* out, float start, float len, float pitch, Noise* rng) {
         if (phase >= 2.0f) phase -= 2.0f; // two periods: room for the rough half-pitch
         float buzz = 0.0f;
         for (int h = 1; h * f0 < 9000.0f; h++) {
-            buzz += std::sin(kTwoPi * (float)h * phase) / (float)h;
+            buzz += std::sin(kTwoPi * static_cast<float>(h) * phase) / static_cast<float>(h);
         }
         // Energy at half the pitch and a pulsing roughness give the rasp of a real goose.
         buzz += 0.35f * std::sin(kPi * phase) * std::sin(kTwoPi * phase * 1.5f);
@@ -216,9 +219,9 @@ void add_strike(Sound* out, float start, float base, float level, Noise* rng) {
     const float amp[] = {0.5f, 0.8f, 0.7f, 0.5f, 0.35f, 0.25f};
     Biquad hp = {};
     set_highpass(&hp, 3000.0f, 0.7f);
-    int first = (int)(start * kRate);
+    int first = static_cast<int>(start * kRate);
     for (int i = first; i < out->n; i++) {
-        float t = (float)(i - first) / kRate;
+        float t = static_cast<float>(i - first) / kRate;
         float v = 0.0f;
         for (int p = 0; p < 6; p++) {
             float f = base * ratio[p];
@@ -238,7 +241,7 @@ void make_take(Sound* out) {
     Biquad lp = {};
     set_lowpass(&lp, 7500.0f, 0.7f);
     for (int i = 0; i < out->n; i++) {
-        float t = (float)i / kRate;
+        float t = static_cast<float>(i) / kRate;
         out->s[i] = run(&lp, out->s[i]) * note_env(t, 0.0005f, 0.45f, 0.12f);
     }
 }
@@ -251,7 +254,7 @@ void make_undo(Sound* out) {
     Biquad bp2 = {};
     float phase = 0.0f;
     for (int i = 0; i < out->n; i++) {
-        float t = (float)i / kRate;
+        float t = static_cast<float>(i) / kRate;
         float u = t / 0.30f;
         float centre = 2800.0f * std::pow(500.0f / 2800.0f, u);
         set_bandpass(&bp, centre, 2.2f);
@@ -266,10 +269,10 @@ void make_undo(Sound* out) {
 
 // A brass-like tone with a bright attack; vibrato comes in on long notes.
 void add_note(Sound* out, float start, float len, float freq, float release, float vibrato) {
-    int first = (int)(start * kRate);
+    int first = static_cast<int>(start * kRate);
     float phase = 0.0f;
     for (int i = first; i < out->n; i++) {
-        float t = (float)(i - first) / kRate;
+        float t = static_cast<float>(i - first) / kRate;
         if (t > len) break;
         float vib = 1.0f + vibrato * clamp01((t - 0.12f) / 0.1f) * std::sin(kTwoPi * 5.5f * t);
         phase += freq * vib / kRate;
@@ -279,7 +282,8 @@ void add_note(Sound* out, float start, float len, float freq, float release, flo
         float v = 0.0f;
         float weight = 1.0f;
         for (int h = 1; h <= 8; h++) {
-            v += weight * std::sin(kTwoPi * (float)h * phase) / std::pow((float)h, 1.3f);
+            v += weight * std::sin(kTwoPi * static_cast<float>(h) * phase) /
+                 std::pow(static_cast<float>(h), 1.3f);
             weight *= bright;
         }
         float sparkle = 0.25f * std::sin(kTwoPi * 2.0f * freq * t) * std::exp(-t / 0.15f);
@@ -299,9 +303,9 @@ void add_chime(Sound* out, float start, float freq, float level) {
     const float ratio[] = {1.0f, 2.0f, 3.0f, 4.17f, 5.43f};
     const float tau[] = {0.45f, 0.28f, 0.16f, 0.10f, 0.07f};
     const float amp[] = {1.0f, 0.45f, 0.22f, 0.14f, 0.08f};
-    int first = (int)(start * kRate);
+    int first = static_cast<int>(start * kRate);
     for (int i = first; i < out->n; i++) {
-        float t = (float)(i - first) / kRate;
+        float t = static_cast<float>(i - first) / kRate;
         float v = 0.0f;
         for (int p = 0; p < 5; p++) {
             v += amp[p] * std::sin(kTwoPi * freq * ratio[p] * t) * hit(t, 0.002f, tau[p]);
@@ -325,7 +329,7 @@ float db_to_gain(float db) {
 void normalise(Sound* snd, float peak_db, float rms_db) {
     int fade = kRate / 200;
     for (int i = 0; i < fade && i < snd->n; i++) {
-        snd->s[snd->n - 1 - i] *= (float)i / (float)fade;
+        snd->s[snd->n - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
     }
     float peak = 0.0f;
     for (int i = 0; i < snd->n; i++) peak = std::fmax(peak, std::fabs(snd->s[i]));
@@ -333,10 +337,10 @@ void normalise(Sound* snd, float peak_db, float rms_db) {
     float loudest = 0.0f;
     double sum = 0.0;
     for (int i = 0; i < snd->n; i++) {
-        sum += (double)snd->s[i] * snd->s[i];
-        if (i >= window) sum -= (double)snd->s[i - window] * snd->s[i - window];
+        sum += static_cast<double>(snd->s[i]) * snd->s[i];
+        if (i >= window) sum -= static_cast<double>(snd->s[i - window]) * snd->s[i - window];
         // Divided by the full window, so a sound shorter than 50 ms counts as that long.
-        loudest = std::fmax(loudest, (float)std::sqrt(std::fmax(sum, 0.0) / window));
+        loudest = std::fmax(loudest, static_cast<float>(std::sqrt(std::fmax(sum, 0.0) / window)));
     }
     if (peak <= 0.0f) return;
     float gain = db_to_gain(peak_db) / peak;
@@ -349,20 +353,12 @@ void print_stats(const char* name, const Sound* snd) {
     double sum = 0.0;
     for (int i = 0; i < snd->n; i++) {
         peak = std::fmax(peak, std::fabs(snd->s[i]));
-        sum += (double)snd->s[i] * snd->s[i];
+        sum += static_cast<double>(snd->s[i]) * snd->s[i];
     }
     double rms = snd->n > 0 ? std::sqrt(sum / snd->n) : 0.0;
-    printf("%-6s %5.3f s  peak %6.1f dBFS  rms %6.1f dBFS\n", name, (double)snd->n / kRate,
-           20.0 * std::log10(std::fmax(peak, 1e-9f)), 20.0 * std::log10(std::fmax(rms, 1e-9)));
-}
-
-int write_pages(ogg_stream_state* os, FILE* f, int flush) {
-    ogg_page og;
-    while (flush ? ogg_stream_flush(os, &og) : ogg_stream_pageout(os, &og)) {
-        if (fwrite(og.header, 1, og.header_len, f) != (size_t)og.header_len) return 0;
-        if (fwrite(og.body, 1, og.body_len, f) != (size_t)og.body_len) return 0;
-    }
-    return 1;
+    printf("%-6s %5.3f s  peak %6.1f dBFS  rms %6.1f dBFS\n", name,
+           static_cast<double>(snd->n) / kRate, 20.0 * std::log10(std::fmax(peak, 1e-9f)),
+           20.0 * std::log10(std::fmax(rms, 1e-9)));
 }
 
 // Encodes mono 44.1 kHz Vorbis at quality 0.4, written under path + ".tmp" then renamed.
@@ -398,7 +394,7 @@ int write_ogg(const char* path, const char* title, const Sound* snd, int serial)
     ogg_stream_packetin(&os, &header);
     ogg_stream_packetin(&os, &comments);
     ogg_stream_packetin(&os, &codebooks);
-    int ok = write_pages(&os, f, 1);
+    int ok = write_ogg_pages(&os, f, 1);
 
     int fed = 0;
     int eos = 0;
@@ -416,13 +412,13 @@ int write_ogg(const char* path, const char* title, const Sound* snd, int serial)
             ogg_packet op;
             while (ok && vorbis_bitrate_flushpacket(&vd, &op)) {
                 ogg_stream_packetin(&os, &op);
-                ok = write_pages(&os, f, 0);
+                ok = write_ogg_pages(&os, f, 0);
                 if (op.e_o_s) eos = 1;
             }
         }
         if (chunk == 0) break; // the end was marked and everything drained
     }
-    ok = ok && write_pages(&os, f, 1);
+    ok = ok && write_ogg_pages(&os, f, 1);
 
     ogg_stream_clear(&os);
     vorbis_block_clear(&vb);
@@ -439,19 +435,28 @@ int write_ogg(const char* path, const char* title, const Sound* snd, int serial)
 }
 
 struct Recipe {
-    const char* name;
+    SoundId sound;
     void (*make)(Sound*);
     float peak_db;
     float rms_db;
 };
 
-// The soft tick stays well below the rest; sustained tones are held back by the 50 ms RMS cap.
-const Recipe kRecipes[] = {
-    {"click", make_click, -10.0f, -20.0f}, {"place", make_place, -4.0f, -14.0f},
-    {"slide", make_slide, -7.0f, -19.0f},  {"honk", make_honk, -4.0f, -15.5f},
-    {"take", make_take, -4.0f, -14.0f},    {"undo", make_undo, -7.0f, -18.0f},
-    {"win", make_win, -4.0f, -15.0f},      {"start", make_start, -4.0f, -14.0f},
+// In SoundId order, one per sound. The soft tick stays well below the rest; sustained tones
+// are held back by the 50 ms RMS cap.
+constexpr Recipe kRecipes[kSoundCount] = {
+    {sound_click, make_click, -10.0f, -20.0f}, {sound_place, make_place, -4.0f, -14.0f},
+    {sound_slide, make_slide, -7.0f, -19.0f},  {sound_honk, make_honk, -4.0f, -15.5f},
+    {sound_take, make_take, -4.0f, -14.0f},    {sound_undo, make_undo, -7.0f, -18.0f},
+    {sound_win, make_win, -4.0f, -15.0f},      {sound_start, make_start, -4.0f, -14.0f},
 };
+
+constexpr bool recipes_in_order() {
+    for (int i = 0; i < kSoundCount; i++) {
+        if (kRecipes[i].sound != i) return false;
+    }
+    return true;
+}
+static_assert(recipes_in_order(), "one recipe per sound, in SoundId order");
 
 Sound g_sound;
 
@@ -473,17 +478,19 @@ int main(int argc, char** argv) {
     }
     int serial = 0x51f0;
     for (const Recipe& r : kRecipes) {
+        const char* name = kSoundNames[r.sound];
         r.make(&g_sound);
         normalise(&g_sound, r.peak_db, r.rms_db);
-        if (stats) print_stats(r.name, &g_sound);
+        if (stats) print_stats(name, &g_sound);
         for (int a = 1; a < argc; a++) {
             if (strcmp(argv[a], "--stats") == 0) continue;
             char path[1000];
-            if (snprintf(path, sizeof path, "%s/%s.ogg", argv[a], r.name) >= (int)sizeof path) {
+            if (snprintf(path, sizeof path, "%s/%s.ogg", argv[a], name) >=
+                static_cast<int>(sizeof path)) {
                 fprintf(stderr, "folder name too long: %s\n", argv[a]);
                 return 1;
             }
-            if (!write_ogg(path, r.name, &g_sound, serial)) return 1;
+            if (!write_ogg(path, name, &g_sound, serial)) return 1;
         }
         serial++;
     }
