@@ -48,18 +48,33 @@ struct Picture {
     char path[1100];
     char error[256];
     SDL_Surface* image;
+    int opaque; // every pixel fully opaque
 };
+
+// 1 when no pixel of an RGBA32 picture lets anything through.
+int fully_opaque(const SDL_Surface* image) {
+    for (int y = 0; y < image->h; y++) {
+        const Uint8* row = static_cast<const Uint8*>(image->pixels) + y * image->pitch;
+        for (int x = 0; x < image->w; x++) {
+            if (row[4 * x + 3] != 0xff) return 0;
+        }
+    }
+    return 1;
+}
 
 int decode_picture(void* data) {
     Picture* picture = static_cast<Picture*>(data);
     picture->image = png_load(picture->path, picture->error, sizeof picture->error);
+    picture->opaque = picture->image && fully_opaque(picture->image);
     return 0;
 }
 
 // Decoding is most of the start-up's time, so the files are decoded side by side (on this
 // thread when no other can be had); the textures are then made, and failures logged, in the
 // given order here.
-void load_textures(SDL_Renderer* renderer, Picture* pictures, int count, SDL_Texture** out) {
+// Pictures that are never faded (boards, the table) and are opaque are drawn without blending.
+void load_textures(SDL_Renderer* renderer, Picture* pictures, int count, int never_faded,
+                   SDL_Texture** out) {
     SDL_Thread* decoders[kMaxPictures] = {};
     for (int i = 0; i < count; i++) {
         decoders[i] = SDL_CreateThread(decode_picture, "art", &pictures[i]);
@@ -83,6 +98,8 @@ void load_textures(SDL_Renderer* renderer, Picture* pictures, int count, SDL_Tex
             continue;
         }
         SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
+        // Blending an opaque picture changes nothing, and costs the software renderer dearly.
+        if (never_faded && picture.opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
         out[i] = texture;
     }
 }
@@ -119,7 +136,7 @@ void load_piece_art(SDL_Renderer* renderer, const char* asset_root) {
                           asset_root, piece_kind_table[kind].file_name, look + 1);
         }
     }
-    load_textures(renderer, pictures, kKindCount * kLookCount, &art.pieces[0][0]);
+    load_textures(renderer, pictures, kKindCount * kLookCount, 0, &art.pieces[0][0]);
 }
 
 void unload_piece_art() {
@@ -135,7 +152,7 @@ SDL_Texture* load_board_texture(SDL_Renderer* renderer, const char* asset_root, 
     Picture picture{};
     board_picture(&picture, asset_root, name);
     SDL_Texture* texture = nullptr;
-    load_textures(renderer, &picture, 1, &texture);
+    load_textures(renderer, &picture, 1, 1, &texture);
     return texture;
 }
 
@@ -150,7 +167,7 @@ void load_board_art(SDL_Renderer* renderer, const char* asset_root) {
         board_picture(&pictures[2 * v + 1], asset_root, name);
     }
     board_picture(&pictures[kVariantCount * 2], asset_root, "table");
-    load_textures(renderer, pictures, kVariantCount * 2 + 1, textures);
+    load_textures(renderer, pictures, kVariantCount * 2 + 1, 1, textures);
     for (int v = 0; v < kVariantCount; v++) {
         art.boards[v][0] = textures[2 * v];
         art.boards[v][1] = textures[2 * v + 1];

@@ -16,6 +16,17 @@ SDL_Vertex vertex(float x, float y, SDL_FColor colour) {
     return SDL_Vertex{SDL_FPoint{x, y}, colour, SDL_FPoint{0.0f, 0.0f}};
 }
 
+// Draws with the blend mode an opaque colour allows: blending it changes nothing, and the
+// software renderer fills much faster without it.
+void draw_mesh(SDL_Renderer* renderer, Colour colour, const SDL_Vertex* vertices, int count,
+               const int* indices, int index_count) {
+    SDL_BlendMode kept = SDL_BLENDMODE_BLEND;
+    const int opaque = (colour >> 24) == 0xff && SDL_GetRenderDrawBlendMode(renderer, &kept);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderGeometry(renderer, nullptr, vertices, count, indices, index_count);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer, kept);
+}
+
 } // namespace
 
 void sin_cos(float angle, float* sine, float* cosine) {
@@ -27,7 +38,11 @@ void fill_rect(SDL_Renderer* renderer, float x, float y, float w, float h, Colou
     const ColourChannels c = colour_channels(colour);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_FRect rect{x, y, w, h};
+    SDL_BlendMode kept = SDL_BLENDMODE_BLEND;
+    const int opaque = c.a == 0xff && SDL_GetRenderDrawBlendMode(renderer, &kept);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(renderer, &rect);
+    if (opaque) SDL_SetRenderDrawBlendMode(renderer, kept);
 }
 
 void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
@@ -55,7 +70,7 @@ void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h,
         indices[3 * (i - 1) + 1] = i;
         indices[3 * (i - 1) + 2] = i % 28 + 1;
     }
-    SDL_RenderGeometry(renderer, nullptr, vertices, 29, indices, 28 * 3);
+    draw_mesh(renderer, colour, vertices, 29, indices, 28 * 3);
 }
 
 void fill_round_frame(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
@@ -103,7 +118,7 @@ void fill_round_frame(SDL_Renderer* renderer, float x, float y, float w, float h
         indices[n++] = 28 + next;
         indices[n++] = 28 + k;
     }
-    SDL_RenderGeometry(renderer, nullptr, vertices, 32, indices, n);
+    draw_mesh(renderer, colour, vertices, 32, indices, n);
 }
 
 void draw_panel(SDL_Renderer* renderer, float x, float y, float w, float h, Colour fill,
@@ -125,7 +140,7 @@ void fill_ellipse(SDL_Renderer* renderer, float cx, float cy, float rx, float ry
         indices[3 * (k - 1) + 1] = k;
         indices[3 * (k - 1) + 2] = k % 48 + 1;
     }
-    SDL_RenderGeometry(renderer, nullptr, vertices, 49, indices, 48 * 3);
+    draw_mesh(renderer, colour, vertices, 49, indices, 48 * 3);
 }
 
 void draw_ring(SDL_Renderer* renderer, float cx, float cy, float radius, float thickness,
@@ -149,7 +164,7 @@ void draw_ring(SDL_Renderer* renderer, float cx, float cy, float radius, float t
         t[4] = n + 1;
         t[5] = n;
     }
-    SDL_RenderGeometry(renderer, nullptr, vertices, 96, indices, 96 * 3);
+    draw_mesh(renderer, colour, vertices, 96, indices, 96 * 3);
 }
 
 void draw_thick_line(SDL_Renderer* renderer, float x1, float y1, float x2, float y2,
@@ -164,7 +179,7 @@ void draw_thick_line(SDL_Renderer* renderer, float x1, float y1, float x2, float
     const SDL_Vertex vertices[4] = {vertex(x1 + nx, y1 + ny, c), vertex(x2 + nx, y2 + ny, c),
                                     vertex(x2 - nx, y2 - ny, c), vertex(x1 - nx, y1 - ny, c)};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer, nullptr, vertices, 4, indices, 6);
+    draw_mesh(renderer, colour, vertices, 4, indices, 6);
 }
 
 float smoothstep(float value, float edge0, float edge1) {
