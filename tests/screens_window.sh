@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# A newcomer's way through the menus in a real window under Xvfb: title, New game, a typed name,
+# Start game, three moves of the fox by clicks against the computer's geese, Menu, Main menu,
+# Continue, and the same game plays on. Exits 77 without Xvfb/xdotool.
+set -u
+program=$1
+engine=$2
+source "$(dirname "$0")/window_support.sh"
+
+fox_move() { # plays the fox's first legal move by two clicks and waits for the geese's reply
+  local before move
+  before=$(autosave_count)
+  move=$("$engine" moves meadow "$(autosave_moves)" | head -n 1 | cut -d' ' -f1)
+  [ -n "$move" ] || fail "no legal move for the fox after: $(autosave_moves)"
+  click_point "${move:0:2}"
+  click_point "${move:3:2}"
+  wait_for_moves $(( before + 1 )) 5 || fail "the fox's $move did not reach the autosave"
+}
+
+start_game_window
+sleep 1
+click_at 1460 411            # New game
+click_at 480 252             # the fox's name field
+xdotool type --delay 30 "Reynard"
+sleep 0.3
+click_at 1670 1025           # Start game
+for _ in $(seq 100); do [ -f "$work/saves/autosave.json" ] && break; sleep 0.1; done
+grep -q '"name":	"Reynard"' "$work/saves/autosave.json" 2>/dev/null ||
+  fail "the typed name is not in the game: $(cat "$work/saves/autosave.json" 2>&1)"
+wait_for_moves 1 15 || fail "the computer's geese did not open the game"
+sleep 1
+for turn in 1 2 3; do
+  fox_move
+  wait_for_moves $(( $(autosave_count) + 1 )) 15 || fail "no reply from the geese"
+  sleep 1
+done
+played=$(autosave_moves)
+click_at 1799 1022           # Menu
+click_at 960 754             # Main menu
+sleep 0.5
+click_at 1460 411            # Continue
+sleep 0.5
+[ "$(autosave_moves)" = "$played" ] || fail "the game changed on the way: $(autosave_moves)"
+fox_move
+case "$(autosave_moves)" in
+  "$played"*) ;;
+  *) fail "another game after Continue: $(autosave_moves)" ;;
+esac
+grep -q '"name":	"Reynard"' "$work/saves/autosave.json" || fail "the name was lost"
+kill -TERM "$game_pid"
+wait "$game_pid"
+status=$?
+game_pid=
+[ "$status" -eq 0 ] || fail "exit status $status"
+echo "screens_window: all passed ($(autosave_moves))"
