@@ -129,6 +129,13 @@ status=$?
 if grep -E "cannot load|cannot open|debug font" "$work/err"; then
   fail "the installed game missed some of its assets"
 fi
+# The title's board and fox come from the pictures, not the stand-ins: the field's corner is wood
+# (the plain board is green there) and above the fox's foot is its white chest (the stand-in is
+# red-orange there).
+read -r r g b a <<<"$("$build/tests/png_probe" "$work/shot.png" 199 209)"
+[ "$r" -gt $(( g + 20 )) ] || fail "no wooden board in the installed game's title ($r $g $b)"
+read -r r g b a <<<"$("$build/tests/png_probe" "$work/shot.png" 530 519)"
+[ "$b" -gt 150 ] || fail "no fox picture in the installed game's title ($r $g $b)"
 
 # Uninstall removes the game and its link; the scratch prefix's other folders may stay.
 cmake -P "$source/cmake/uninstall.cmake" "$manifest" >"$work/uninstall.log" 2>&1 ||
