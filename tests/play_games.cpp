@@ -71,6 +71,10 @@ std::string list_of(Move move) {
 
 INSTANTIATE_TEST_SUITE_P(EveryVariantAndPairing, PlayGames,
                          ::testing::Combine(::testing::Values(0, 1, 2),
-                                            ::testing::Values("hh", "hc", "ch", "cc")));
+                                            ::testing::Values("hh", "hc", "ch", "cc")),
+                         [](const auto& info) {
+                             return std::string(variant_table[std::get<0>(info.param)].id) + "_" +
+                                    std::get<1>(info.param);
+                         });
 
 } // namespace
