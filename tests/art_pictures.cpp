@@ -148,7 +148,7 @@ TEST(ArtPictures, BoardsAndTableAreOpaqueAtTheirSizes) {
         {"boards/meadow.png", 2048, 2048},     {"boards/winter.png", 2048, 2048},
         {"boards/asalto.png", 2048, 2048},     {"boards/meadow_small.png", 512, 512},
         {"boards/winter_small.png", 512, 512}, {"boards/asalto_small.png", 512, 512},
-        {"boards/table.png", 3840, 2160},
+        {"boards/table.png", 1920, 1080},
     };
     for (const Case& c : cases) {
         Picture p(c.name);

@@ -236,7 +236,9 @@ int artgen_table(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
-    std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"3840\" height=\"2160\" "
+    // The cloth itself is 1920x1080: a larger picture would add no detail, only decoding time and
+    // a stretch in every frame the software renderer draws.
+    std::fprintf(f, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1920\" height=\"1080\" "
                     "viewBox=\"0 0 1920 1080\">\n<defs><radialGradient id=\"v\" cx=\"0.5\" "
                     "cy=\"0.45\" r=\"0.75\" gradientTransform=\"translate(0.5 0.45) "
                     "scale(1 1.3) translate(-0.5 -0.45)\"><stop offset=\"0.45\" "
