@@ -48,7 +48,8 @@ struct Picture {
     char path[1100];
     char error[256];
     SDL_Surface* image;
-    int opaque; // every pixel fully opaque
+    int opaque;                     // every pixel fully opaque
+    SDL_PixelFormat texture_format; // the renderer's; the decoder converts to it
 };
 
 // 1 when no pixel of an RGBA32 picture lets anything through.
@@ -66,7 +67,30 @@ int decode_picture(void* data) {
     Picture* picture = static_cast<Picture*>(data);
     picture->image = png_load(picture->path, picture->error, sizeof picture->error);
     picture->opaque = picture->image && fully_opaque(picture->image);
+    // Converted here, the texture is a plain copy on the main thread.
+    if (picture->image && picture->texture_format != SDL_PIXELFORMAT_UNKNOWN &&
+        picture->image->format != picture->texture_format) {
+        SDL_Surface* converted = SDL_ConvertSurface(picture->image, picture->texture_format);
+        if (converted) {
+            SDL_DestroySurface(picture->image);
+            picture->image = converted;
+        }
+    }
     return 0;
+}
+
+// The first texture format with alpha that the renderer offers, the one it would convert a
+// picture to; unknown when it names none.
+SDL_PixelFormat texture_format_with_alpha(SDL_Renderer* renderer) {
+    const SDL_PixelFormat* formats = static_cast<const SDL_PixelFormat*>(SDL_GetPointerProperty(
+        SDL_GetRendererProperties(renderer), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
+    for (int i = 0; formats && formats[i] != SDL_PIXELFORMAT_UNKNOWN; i++) {
+        if (SDL_ISPIXELFORMAT_ALPHA(formats[i]) && !SDL_ISPIXELFORMAT_10BIT(formats[i]) &&
+            SDL_BYTESPERPIXEL(formats[i]) == 4) {
+            return formats[i];
+        }
+    }
+    return SDL_PIXELFORMAT_UNKNOWN;
 }
 
 // Decoding is most of the start-up's time, so the files are decoded side by side (on this
@@ -76,7 +100,9 @@ int decode_picture(void* data) {
 void load_textures(SDL_Renderer* renderer, Picture* pictures, int count, int never_faded,
                    SDL_Texture** out) {
     SDL_Thread* decoders[kMaxPictures] = {};
+    const SDL_PixelFormat format = texture_format_with_alpha(renderer);
     for (int i = 0; i < count; i++) {
+        pictures[i].texture_format = format;
         decoders[i] = SDL_CreateThread(decode_picture, "art", &pictures[i]);
         if (!decoders[i]) decode_picture(&pictures[i]);
     }
