@@ -228,6 +228,8 @@ const char* fit_text(const char* text, float scale, float max_width) {
     size_t n = strlen(text);
     if (n > 250) n = 250;
     for (; n >= 1; n--) {
+        // Cut only before a character's first byte, never inside it.
+        if ((static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) continue;
         snprintf(buffer, sizeof state.short_text[0], "%.*s...", static_cast<int>(n), text);
         if (measure_text(buffer, scale) <= max_width) return buffer;
     }

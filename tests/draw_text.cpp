@@ -134,6 +134,11 @@ TEST_F(DebugTextTest, FitTextShortensByBytes) {
     const std::string long_text(300, 'x');
     const std::string cut = fit_text(long_text.c_str(), 1, 2399);
     EXPECT_EQ(cut, std::string(250, 'x') + "...");
+    // A cut never splits a character: "\xc3\xa9" (two bytes) goes whole or stays whole.
+    const char* name = "Ren\xc3\xa9"
+                       "e Dupont";
+    EXPECT_STREQ(fit_text(name, 1, 56), "Ren...");
+    EXPECT_STREQ(fit_text(name, 1, 64), "Ren\xc3\xa9...");
 }
 
 TEST_F(DebugTextTest, FitTextRotatesFourBuffers) {
