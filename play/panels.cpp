@@ -232,13 +232,11 @@ void result_panel(App* app) {
         start_game(app);
         return;
     }
-    if (ui_button(app, 875.0f, 601.0f, 170.0f, 64.0f, "New game",
-                  screen_functions[screen_setup] != nullptr)) {
+    if (ui_button(app, 875.0f, 601.0f, 170.0f, 64.0f, "New game", 1)) {
         app->screen = screen_setup;
     }
     if (ui_button(app, 1059.0f, 601.0f, 170.0f, 64.0f, "View board", 1)) play->view_board = 1;
-    if (ui_button(app, 1243.0f, 601.0f, 170.0f, 64.0f, "Main menu",
-                  screen_functions[screen_title] != nullptr)) {
+    if (ui_button(app, 1243.0f, 601.0f, 170.0f, 64.0f, "Main menu", 1)) {
         app->screen = screen_title;
     }
 }
@@ -250,7 +248,6 @@ void in_game_menu(App* app) {
     draw_panel(r, 660.0f, 90.0f, 600.0f, 824.0f, kDarkFill, kBorder);
     draw_text_centered(r, 960.0f, 120.0f, 4.0f, kMainText, "Menu");
 
-    // Entries whose screen has not been built yet stay disabled rather than lead nowhere.
     struct Entry {
         const char* label;
         int32_t screen; // -1: no screen change
@@ -267,9 +264,8 @@ void in_game_menu(App* app) {
     };
     for (int i = 0; i < 8; i++) {
         const Entry& entry = kEntries[i];
-        const int enabled = entry.screen < 0 || screen_functions[entry.screen] != nullptr;
         const float y = 190.0f + 88.0f * static_cast<float>(i);
-        const int clicked = ui_button(app, 700.0f, y, 520.0f, 72.0f, entry.label, enabled);
+        const int clicked = ui_button(app, 700.0f, y, 520.0f, 72.0f, entry.label, 1);
         if (i == 0 && (clicked || app->input.key == 27)) {
             app->input.key = 0;
             play->menu_open = 0;

@@ -88,15 +88,14 @@ void title_screen(App* app) {
         }
     }
     if (ui_button(app, kButtonX, y0, kButtonW, kButtonH, "New game", 1)) app->screen = screen_setup;
-    if (ui_button(app, kButtonX, y0 + 84.0f, kButtonW, kButtonH, "Tutorial",
-                  screen_functions[screen_tutorial] != nullptr)) {
+    if (ui_button(app, kButtonX, y0 + 84.0f, kButtonW, kButtonH, "Tutorial", 1)) {
         start_tutorial(app, setup.variant, 0);
         return;
     }
     for (int i = 0; i < 3; i++) {
         const MenuEntry& entry = kEntries[i];
         if (ui_button(app, kButtonX, y0 + 168.0f + 84.0f * static_cast<float>(i), kButtonW,
-                      kButtonH, entry.label, screen_functions[entry.screen] != nullptr)) {
+                      kButtonH, entry.label, 1)) {
             app->back_screen = screen_title;
             app->screen = entry.screen;
         }
