@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "solve/query.h"
+#include "tests/solve_support.h"
+#include "tests/temp_dir.h"
+
+namespace {
+
+// The tables for 5 and 6 geese, built into a scratch folder.
+struct SmallTables {
+    TempDir dir;
+    SolveTables* tables = nullptr;
+    SmallTables() {
+        char error[1400];
+        tables = tables_new(dir.path.c_str());
+        if (tables && !tables_open(*tables, 6, 0, error, sizeof error)) {
+            tables_free(tables);
+            tables = nullptr;
+        }
+    }
+    ~SmallTables() { tables_free(tables); }
+    SmallTables(const SmallTables&) = delete;
+    SmallTables& operator=(const SmallTables&) = delete;
+};
+
+// A random 6-goose position (no jump under way) whose side to move wins the real game and has a
+// move that throws the win away, or null after many tries.
+Position* position_with_a_losing_move(SolveTables& t, TestRng& rng, int side, Position& scratch) {
+    for (int tries = 0; tries < 200000; tries++) {
+        int fox = 0;
+        uint64_t geese = 0;
+        random_state(rng, 6, &fox, &geese);
+        Position* p = state_position(fox, geese, side);
+        if (solve_position(t, *p).winner == side) {
+            Move moves[kMaxLegalMoves];
+            const int n = legal_moves(*p, moves);
+            for (int j = 0; j < n; j++) {
+                if (solve_move(t, *p, moves[j], scratch).winner != side) return p;
+            }
+        }
+        std::free(p);
+    }
+    return nullptr;
+}
+
+TEST(SolvePerfect, KeepsTheWinByTheQuickestMove) {
+    SmallTables small;
+    ASSERT_NE(small.tables, nullptr);
+    SolveTables& t = *small.tables;
+    auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
+    TestRng rng{31};
+    for (int k = 0; k < 40; k++) {
+        const int side = k & 1;
+        Position* p = position_with_a_losing_move(t, rng, side, *scratch);
+        ASSERT_NE(p, nullptr) << "side " << side;
+        const Move chosen = perfect_move(t, *p, static_cast<uint64_t>(k));
+        const SolveAnswer a = solve_move(t, *p, chosen, *scratch);
+        EXPECT_EQ(a.winner, side);
+        // No winning move is quicker (the game ending at once counts first).
+        Move moves[kMaxLegalMoves];
+        const int n = legal_moves(*p, moves);
+        for (int j = 0; j < n; j++) {
+            const SolveAnswer b = solve_move(t, *p, moves[j], *scratch);
+            if (b.winner == side) {
+                EXPECT_LE(value_rank(b.value), value_rank(a.value));
+            }
+        }
+        std::free(p);
+    }
+    std::free(scratch);
+}
+
+TEST(SolvePerfect, WinsEveryGameAgainstRandomMovesFromAWonPosition) {
+    SmallTables small;
+    ASSERT_NE(small.tables, nullptr);
+    SolveTables& t = *small.tables;
+    auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
+    TestRng rng{32};
+    for (int game = 0; game < 12; game++) {
+        const int side = game & 1;
+        Position* p = position_with_a_losing_move(t, rng, side, *scratch);
+        ASSERT_NE(p, nullptr);
+        while (p->winner < 0) {
+            Move moves[kMaxLegalMoves];
+            const int n = legal_moves(*p, moves);
+            const Move m = p->side_to_move == side ? perfect_move(t, *p, rng.next())
+                                                   : moves[rng.below(static_cast<uint64_t>(n))];
+            ASSERT_TRUE(play_move(*p, m));
+        }
+        EXPECT_EQ(p->winner, side) << "game " << game << " reason " << p->end_reason;
+        std::free(p);
+    }
+    std::free(scratch);
+}
+
+TEST(SolvePerfect, MoveValuesCountTheMoveAndEndTheGameWhereTheRulesDo) {
+    SmallTables small;
+    ASSERT_NE(small.tables, nullptr);
+    SolveTables& t = *small.tables;
+    auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
+    // Five geese and a fox beside one with room behind: the jump wins at once.
+    Position* p = state_position(
+        16, (1ull << 17) | (1ull << 0) | (1ull << 2) | (1ull << 30) | (1ull << 32), kHunter);
+    Move jump = make_move(16, 18);
+    SolveAnswer a = solve_move(t, *p, jump, *scratch);
+    EXPECT_EQ(a.value, value_win(1));
+    EXPECT_EQ(a.winner, kHunter);
+    EXPECT_EQ(perfect_move(t, *p, 7), jump);
+    EXPECT_TRUE(is_win(solve_position(t, *p).value));
+    EXPECT_EQ(value_plies(solve_position(t, *p).value), 1);
+    // The 100th ply without a capture ends the game for the fox, whatever the table says.
+    p->plies_since_capture = 99;
+    const Move step = make_move(16, 9);
+    a = solve_move(t, *p, step, *scratch);
+    EXPECT_EQ(scratch->end_reason, no_capture_limit);
+    EXPECT_EQ(a.winner, kHunter);
+    std::free(p);
+    std::free(scratch);
+}
+
+} // namespace
