@@ -5,7 +5,7 @@ SETUP := scripts/setup-deps.sh
 CONFIGURE = prefix=$$(bash $(SETUP) --print-prefix | tail -n 1) && \
 	cmake -S . -B $(1) -G Ninja $(2) $${prefix:+-DCMAKE_PREFIX_PATH=$$prefix} >/dev/null
 
-.PHONY: all build run test asan tsan bench format deps clean
+.PHONY: all build run test asan tsan bench tables format deps clean
 
 all: build
 
@@ -34,8 +34,18 @@ asan:
 
 tsan:
 	@$(call CONFIGURE,build-tsan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TSAN=ON)
-	@cmake --build build-tsan -j $(JOBS) --target test_ai
-	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L test_ai --timeout 900
+	@cmake --build build-tsan -j $(JOBS) --target test_ai test_solve
+	@# The value iteration's threads are the test's own; the solver's run in every other test.
+	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
+		-L 'test_ai|test_solve' -E 'ValueIteration' --timeout 900
+
+# The whole solution of the Summer Meadow (a minute or two, under 5 GB), built into the cache
+# folder (or TABLES=DIR) if it is not there yet, then checked on a sample of every layer.
+TABLES ?= $${XDG_CACHE_HOME:-$$HOME/.cache}/quillmarsh/tables
+tables: build
+	@./build/tools/quillmarsh-engine solve meadow --stats --tables "$(TABLES)"
+	@QM_SOLVE_TABLES="$(TABLES)" ./build/tests/test_solve --gtest_filter='SolveFullTable.*' \
+		--gtest_brief=1
 
 bench: build
 	@if [ -x build/bench/quillmarsh-bench ]; then ./build/bench/quillmarsh-bench; fi

@@ -8,73 +8,19 @@
 
 namespace {
 
-// The best value over a state's moves, from the values stored for its children.
-SolveValue best_over_moves(const SolveLookup& l, int count, int side, int fox, uint64_t geese) {
-    SolveMove moves[kSolveMaxMoves];
-    const int n = solve_moves(fox, geese, side, moves);
-    if (n == 0) return value_loss(0);
-    SolveValue best = 0;
-    for (int j = 0; j < n; j++) {
-        const SolveMove& m = moves[j];
-        SolveValue v;
-        if (m.over >= 0) {
-            v = jump_value(l, count, geese, m.over, m.to);
-        } else if (side == kHunter) {
-            v = value_of_move(lookup_value(l, count, kFlock, m.to, geese), false);
-        } else {
-            const uint64_t g = (geese & ~(1ull << m.from)) | 1ull << m.to;
-            v = value_of_move(lookup_value(l, count, kHunter, fox, g), false);
-        }
-        if (j == 0 || value_rank(v) > value_rank(best)) best = v;
-    }
-    return best;
-}
-
-// The geese's need from their children's needs: the fox takes its longest way out, the geese
-// their shortest; a capture counts 1 when it leaves the geese winning afresh.
-uint8_t need_over_moves(const SolveLookup& l, int count, int side, int fox, uint64_t geese) {
-    const SolveValue v = lookup_value(l, count, side, fox, geese);
-    if (side == kHunter ? !is_loss(v) : !is_win(v)) return kNeedNone;
-    constexpr int kNever = 1000;
-    SolveMove moves[kSolveMaxMoves];
-    const int n = solve_moves(fox, geese, side, moves);
-    int need = side == kHunter ? 0 : kNever;
-    for (int j = 0; j < n; j++) {
-        const SolveMove& m = moves[j];
-        int c;
-        if (m.over >= 0) {
-            c = capture_good(l, count, geese, m.over, m.to) ? 1 : kNever;
-        } else {
-            const int f = side == kHunter ? m.to : fox;
-            const uint64_t g = side == kFlock ? (geese & ~(1ull << m.from)) | 1ull << m.to : geese;
-            const uint8_t child = lookup_need(l, count, 1 - side, f, g);
-            c = child == kNeedNone ? kNever : child + 1;
-        }
-        need = side == kHunter ? std::max(need, c) : std::min(need, c);
-    }
-    return need > kNeedLimit ? kNeedNone : static_cast<uint8_t>(need);
-}
-
 TEST(SolveLayers, EveryValueAndNeedIsTheBestOverItsMoves) {
     BuiltLayers built(6);
     ASSERT_TRUE(built.ok);
     TestRng rng{11};
     for (int count = kSolveMinGeese; count <= 6; count++) {
-        int decided = 0;
-        for (int k = 0; k < 50000; k++) {
-            int fox = 0;
-            uint64_t geese = 0;
-            const uint64_t i = random_state(rng, count, &fox, &geese);
-            const int side = k & 1;
-            const SolveValue stored = built.layers[count].value[side][i];
-            ASSERT_EQ(stored, best_over_moves(built.lookup, count, side, fox, geese))
-                << "count " << count << " side " << side << " index " << i;
-            ASSERT_EQ(built.layers[count].need[side][i],
-                      need_over_moves(built.lookup, count, side, fox, geese))
-                << "count " << count << " side " << side << " index " << i;
-            decided += stored != kDraw;
+        for (int side = 0; side < 2; side++) {
+            // Random states, then decided ones, then losses, where the longest line counts.
+            const BellmanSample sample = bellman_sample(built.lookup, count, side, rng);
+            ASSERT_EQ(sample.wrong, 0) << sample.first_wrong;
+            EXPECT_EQ(sample.checked[0], 20000);
+            EXPECT_EQ(sample.checked[1], 5000);
+            EXPECT_GT(sample.checked[2], 500) << "count " << count << " side " << side;
         }
-        EXPECT_GT(decided, 1000) << "the sample should reach decided states";
     }
 }
 
@@ -258,17 +204,17 @@ TEST(SolveLayers, ShortResultsMatchASearchOfTheRules) {
 }
 
 // Whether the geese win the real game by the rules alone, near the no-capture limit so that
-// the game ends within a few plies; only after a capture does the table decide (afresh).
+// the game ends within a few plies. Only once a capture has reset the counter and the fox's turn
+// is over (its stop move counted by the rules) does the table decide, at the game's counter.
 bool geese_win_rules(const SolveLookup& l, Position* stack, int ply) {
     const Position& p = stack[ply];
     if (p.winner >= 0) return p.winner == kFlock;
-    if (ply > 0 && p.plies_since_capture == 0) {
+    if (p.plies_since_capture < stack[0].plies_since_capture && p.jumping_piece < 0) {
         int fox = 0;
         uint64_t geese = 0;
         position_state(p, &fox, &geese);
-        const int n = __builtin_popcountll(geese);
-        return p.jumping_piece >= 0 ? jumping_geese_win(l, n, fox, geese, 0)
-                                    : state_geese_win(l, n, p.side_to_move, fox, geese, 0);
+        return state_geese_win(l, __builtin_popcountll(geese), p.side_to_move, fox, geese,
+                               p.plies_since_capture);
     }
     Move moves[kMaxLegalMoves];
     const int n = legal_moves(p, moves);

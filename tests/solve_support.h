@@ -2,7 +2,9 @@
 // 5- and 6-goose layers built in memory.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -77,4 +79,85 @@ inline uint64_t random_state(TestRng& rng, int count, int* fox, uint64_t* geese)
     const uint64_t i = rng.below(layer_states(count));
     state_at(count, i, fox, geese);
     return i;
+}
+
+// The best value over a state's moves, from the values stored for its children.
+inline SolveValue best_over_moves(const SolveLookup& l, int count, int side, int fox,
+                                  uint64_t geese) {
+    SolveMove moves[kSolveMaxMoves];
+    const int n = solve_moves(fox, geese, side, moves);
+    if (n == 0) return value_loss(0);
+    SolveValue best = 0;
+    for (int j = 0; j < n; j++) {
+        const SolveMove& m = moves[j];
+        SolveValue v;
+        if (m.over >= 0) {
+            v = jump_value(l, count, geese, m.over, m.to);
+        } else if (side == kHunter) {
+            v = value_of_move(lookup_value(l, count, kFlock, m.to, geese), false);
+        } else {
+            const uint64_t g = (geese & ~(1ull << m.from)) | 1ull << m.to;
+            v = value_of_move(lookup_value(l, count, kHunter, fox, g), false);
+        }
+        if (j == 0 || value_rank(v) > value_rank(best)) best = v;
+    }
+    return best;
+}
+
+// The geese's need from their children's needs: the fox takes its longest way out, the geese
+// their shortest; a capture counts 1 when it leaves the geese winning afresh.
+inline uint8_t need_over_moves(const SolveLookup& l, int count, int side, int fox, uint64_t geese) {
+    const SolveValue v = lookup_value(l, count, side, fox, geese);
+    if (side == kHunter ? !is_loss(v) : !is_win(v)) return kNeedNone;
+    constexpr int kNever = 1000;
+    SolveMove moves[kSolveMaxMoves];
+    const int n = solve_moves(fox, geese, side, moves);
+    int need = side == kHunter ? 0 : kNever;
+    for (int j = 0; j < n; j++) {
+        const SolveMove& m = moves[j];
+        int c;
+        if (m.over >= 0) {
+            c = capture_good(l, count, geese, m.over, m.to) ? 1 : kNever;
+        } else {
+            const int f = side == kHunter ? m.to : fox;
+            const uint64_t g = side == kFlock ? (geese & ~(1ull << m.from)) | 1ull << m.to : geese;
+            const uint8_t child = lookup_need(l, count, 1 - side, f, g);
+            c = child == kNeedNone ? kNever : child + 1;
+        }
+        need = side == kHunter ? std::max(need, c) : std::min(need, c);
+    }
+    return need > kNeedLimit ? kNeedNone : static_cast<uint8_t>(need);
+}
+
+// A Bellman check of stored values and needs on random states of one layer and side: 20000
+// of any kind, 5000 decided ones and up to 2000 losses (found by drawing at most 4 million).
+struct BellmanSample {
+    int checked[3];
+    int wrong;
+    char first_wrong[96];
+};
+
+inline BellmanSample bellman_sample(const SolveLookup& l, int count, int side, TestRng& rng) {
+    BellmanSample s = {};
+    const int want[3] = {20000, 5000, 2000};
+    for (int kind = 0; kind < 3; kind++) {
+        for (int tries = 0; tries < 4000000 && s.checked[kind] < want[kind]; tries++) {
+            int fox = 0;
+            uint64_t geese = 0;
+            const uint64_t i = random_state(rng, count, &fox, &geese);
+            const SolveValue v = lookup_value(l, count, side, fox, geese);
+            if ((kind == 1 && v == kDraw) || (kind == 2 && !is_loss(v))) continue;
+            s.checked[kind]++;
+            if (v != best_over_moves(l, count, side, fox, geese) ||
+                lookup_need(l, count, side, fox, geese) !=
+                    need_over_moves(l, count, side, fox, geese)) {
+                if (s.wrong++ == 0) {
+                    std::snprintf(s.first_wrong, sizeof s.first_wrong,
+                                  "count %d side %d index %llu", count, side,
+                                  static_cast<unsigned long long>(i));
+                }
+            }
+        }
+    }
+    return s;
 }
