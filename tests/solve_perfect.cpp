@@ -2,20 +2,23 @@
 
 #include "solve/query.h"
 #include "tests/solve_support.h"
-#include "tests/temp_dir.h"
 
 namespace {
 
-// The tables for 5 and 6 geese, built into a scratch folder.
+// The tables for 5 and 6 geese, built and held in memory (the files have their own tests).
 struct SmallTables {
-    TempDir dir;
-    SolveTables* tables = nullptr;
+    SolveTables* tables = tables_new("");
     SmallTables() {
-        char error[1400];
-        tables = tables_new(dir.path.c_str());
-        if (tables && !tables_open(*tables, 6, 0, error, sizeof error)) {
-            tables_free(tables);
-            tables = nullptr;
+        char error[200];
+        for (int g = kSolveMinGeese; tables && g <= 6; g++) {
+            SolveCounts counts;
+            if (!solve_build_layer(g, tables->lookup, solve_threads(), tables->raw[g], counts,
+                                   nullptr, error, sizeof error)) {
+                tables_free(tables);
+                tables = nullptr;
+                break;
+            }
+            tables->lookup.raw[g] = &tables->raw[g];
         }
     }
     ~SmallTables() { tables_free(tables); }
