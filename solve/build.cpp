@@ -588,15 +588,3 @@ void solve_free_layer(SolveLayer& layer) {
     }
     layer = SolveLayer{};
 }
-
-int solve_layer_max_plies(const SolveLayer& layer, int count) {
-    int top = 0;
-    const uint64_t states = layer_states(count);
-    for (int side = 0; side < 2; side++) {
-        for (uint64_t i = 0; i < states; i++) {
-            const int p = value_plies(layer.value[side][i]);
-            if (p > top) top = p;
-        }
-    }
-    return top;
-}

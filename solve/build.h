@@ -32,5 +32,3 @@ int solve_threads();
 int solve_build_layer(int count, const SolveLookup& lower, int threads, SolveLayer& layer,
                       SolveCounts& counts, SolveProgress* progress, char* error, size_t error_size);
 void solve_free_layer(SolveLayer& layer);
-// The largest distance in plies stored in a layer (for the build summary).
-int solve_layer_max_plies(const SolveLayer& layer, int count);

@@ -141,27 +141,28 @@ int tables_default_dir(char* out, size_t size, char* error, size_t error_size) {
     return 1;
 }
 
-int table_write(const char* path, int count, const SolveLayer& layer, const SolveCounts& counts,
-                int threads, char* error, size_t error_size) {
+namespace {
+
+// The layer's blocks, side 0's first, each compressed on its own (in parallel): one buffer with
+// the index (where each block ends) followed by the blocks. Null when memory runs out.
+uint8_t* compress_layer(int count, const SolveLayer& layer, int threads, uint64_t* size) {
     const uint32_t blocks = blocks_of(count);
     const size_t total = 2 * static_cast<size_t>(blocks);
     auto** packed = static_cast<uint8_t**>(std::calloc(total, sizeof(uint8_t*)));
     auto* sizes = static_cast<size_t*>(std::calloc(total, sizeof(size_t)));
     std::atomic<size_t> next{0};
-    std::atomic<int> failed{0};
+    std::atomic<int> failed{!packed || !sizes};
     auto work = [&] {
         ZSTD_CCtx* cctx = ZSTD_createCCtx();
         const size_t bound = ZSTD_compressBound(3 * static_cast<size_t>(kBlockStates));
         auto* raw = static_cast<uint8_t*>(std::malloc(3 * static_cast<size_t>(kBlockStates)));
         auto* out = static_cast<uint8_t*>(std::malloc(bound));
         if (!cctx || !raw || !out) failed = 1;
-        for (;;) {
-            const size_t k = next.fetch_add(1);
-            if (k >= total || failed) break;
-            const int side = static_cast<int>(k / blocks);
+        for (size_t k; !failed && (k = next.fetch_add(1)) < total;) {
             const uint32_t block = static_cast<uint32_t>(k % blocks);
             const uint32_t n = block_size(count, block);
-            pack_block(layer, side, static_cast<uint64_t>(block) * kBlockStates, n, raw);
+            pack_block(layer, static_cast<int>(k / blocks),
+                       static_cast<uint64_t>(block) * kBlockStates, n, raw);
             const size_t z =
                 ZSTD_compressCCtx(cctx, out, bound, raw, 3 * static_cast<size_t>(n), kLevel);
             packed[k] = ZSTD_isError(z) ? nullptr : static_cast<uint8_t*>(std::malloc(z));
@@ -176,77 +177,84 @@ int table_write(const char* path, int count, const SolveLayer& layer, const Solv
         std::free(raw);
         ZSTD_freeCCtx(cctx);
     };
-    if (!packed || !sizes) failed = 1;
     if (!failed) {
-        if (threads < 1) threads = 1;
         std::thread pool[64];
         for (int t = 1; t < threads && t < 64; t++) pool[t] = std::thread(work);
         work();
         for (int t = 1; t < threads && t < 64; t++) pool[t].join();
     }
-
-    int ok = 0;
-    auto* index = static_cast<uint64_t*>(std::malloc(total * sizeof(uint64_t)));
-    if (!failed && index) {
-        FileHeader h{};
-        std::memcpy(h.magic, kMagic, sizeof kMagic);
-        h.format = kFormat;
-        h.geese = static_cast<uint32_t>(count);
-        h.block_states = kBlockStates;
-        h.block_count = blocks;
-        h.states = layer_states(count);
-        for (int side = 0; side < 2; side++) {
-            h.counts[side][0] = counts.wins[side];
-            h.counts[side][1] = counts.draws[side];
-            h.counts[side][2] = counts.losses[side];
-        }
+    uint8_t* payload = nullptr;
+    if (!failed) {
         uint64_t at = 0;
-        for (size_t k = 0; k < total; k++) index[k] = at += sizes[k];
-        h.payload = total * sizeof(uint64_t) + at;
-        auto* payload = static_cast<uint8_t*>(std::malloc(h.payload));
-        if (payload) {
-            std::memcpy(payload, index, total * sizeof(uint64_t));
-            uint8_t* p = payload + total * sizeof(uint64_t);
-            for (size_t k = 0; k < total; k++) {
-                std::memcpy(p, packed[k], sizes[k]);
-                p += sizes[k];
-            }
-            h.checksum = file_checksum(h, payload, h.payload);
-            char temp[1200];
-            std::snprintf(temp, sizeof temp, "%s.%d.tmp", path, static_cast<int>(getpid()));
-            const int fd = ::open(temp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd < 0) {
-                std::snprintf(error, error_size, "cannot write %s: %s", temp, std::strerror(errno));
-            } else {
-                const int written =
-                    write_all(fd, &h, sizeof h) && write_all(fd, payload, h.payload);
-                const int err = errno;
-                const int closed = ::close(fd) == 0;
-                if (!written || !closed) {
-                    std::snprintf(error, error_size, "cannot write %s: %s", temp,
-                                  std::strerror(written ? errno : err));
-                    ::unlink(temp);
-                } else if (std::rename(temp, path) != 0) {
-                    std::snprintf(error, error_size, "cannot rename %s: %s", temp,
-                                  std::strerror(errno));
-                    ::unlink(temp);
-                } else {
-                    ok = 1;
-                }
-            }
-            std::free(payload);
-        } else {
-            std::snprintf(error, error_size, "not enough memory to write %s", path);
+        for (size_t k = 0; k < total; k++) at += sizes[k];
+        *size = total * sizeof(uint64_t) + at;
+        payload = static_cast<uint8_t*>(std::malloc(*size));
+    }
+    if (payload) {
+        auto* index = reinterpret_cast<uint64_t*>(payload);
+        uint8_t* p = payload + total * sizeof(uint64_t);
+        uint64_t at = 0;
+        for (size_t k = 0; k < total; k++) {
+            std::memcpy(p + at, packed[k], sizes[k]);
+            index[k] = at += sizes[k];
         }
-    } else {
-        std::snprintf(error, error_size, "not enough memory to compress %s", path);
     }
-    std::free(index);
-    if (packed) {
-        for (size_t k = 0; k < total; k++) std::free(packed[k]);
-    }
+    for (size_t k = 0; packed && k < total; k++) std::free(packed[k]);
     std::free(packed);
     std::free(sizes);
+    return payload;
+}
+
+// Writes header and payload under a temporary name beside path, then renames it to path.
+int write_file(const char* path, const FileHeader& h, const uint8_t* payload, char* error,
+               size_t error_size) {
+    char temp[1200];
+    std::snprintf(temp, sizeof temp, "%s.%d.tmp", path, static_cast<int>(getpid()));
+    const int fd = ::open(temp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        std::snprintf(error, error_size, "cannot write %s: %s", temp, std::strerror(errno));
+        return 0;
+    }
+    const int written = write_all(fd, &h, sizeof h) && write_all(fd, payload, h.payload);
+    const int write_error = errno;
+    if (::close(fd) != 0 || !written) {
+        std::snprintf(error, error_size, "cannot write %s: %s", temp,
+                      std::strerror(written ? errno : write_error));
+        ::unlink(temp);
+        return 0;
+    }
+    if (std::rename(temp, path) != 0) {
+        std::snprintf(error, error_size, "cannot rename %s: %s", temp, std::strerror(errno));
+        ::unlink(temp);
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+int table_write(const char* path, int count, const SolveLayer& layer, const SolveCounts& counts,
+                int threads, char* error, size_t error_size) {
+    FileHeader h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.format = kFormat;
+    h.geese = static_cast<uint32_t>(count);
+    h.block_states = kBlockStates;
+    h.block_count = blocks_of(count);
+    h.states = layer_states(count);
+    for (int side = 0; side < 2; side++) {
+        h.counts[side][0] = counts.wins[side];
+        h.counts[side][1] = counts.draws[side];
+        h.counts[side][2] = counts.losses[side];
+    }
+    uint8_t* payload = compress_layer(count, layer, threads < 1 ? 1 : threads, &h.payload);
+    if (!payload) {
+        std::snprintf(error, error_size, "not enough memory to compress %s", path);
+        return 0;
+    }
+    h.checksum = file_checksum(h, payload, h.payload);
+    const int ok = write_file(path, h, payload, error, error_size);
+    std::free(payload);
     return ok;
 }
 
