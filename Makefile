@@ -39,8 +39,8 @@ tsan:
 	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
 		-L 'test_ai|test_solve' -E 'ValueIteration' --timeout 900
 
-# The whole solution of the Summer Meadow (a minute or two, under 5 GB), built into the cache
-# folder (or TABLES=DIR) if it is not there yet, then checked on a sample of every layer.
+# The whole solution of the Summer Meadow (under a minute on two cores, about 3 GB), built into
+# the cache folder (or TABLES=DIR) if it is not there yet, then checked on a sample of every layer.
 TABLES ?= $${XDG_CACHE_HOME:-$$HOME/.cache}/quillmarsh/tables
 tables: build
 	@./build/tools/quillmarsh-engine solve meadow --stats --tables "$(TABLES)"

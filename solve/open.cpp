@@ -115,18 +115,16 @@ int tables_open(SolveTables& tables, int geese, int show_progress, char* error, 
         build[g] = true;
         work += static_cast<double>(layer_states(g));
     }
-    if (work == 0) {
-        if (geese > tables.top) tables.top = geese;
-        return 1;
-    }
+    if (work == 0) return 1;
     if (!dir_ready(tables.dir, error, error_size)) return 0;
 
     const int threads = solve_threads();
     SolveProgress progress{show_progress, solve_clock(), 0, 0, 0, 0};
-    int first = 0;
+    int first = 0, last = 0;
     for (int g = kSolveMinGeese; g <= geese; g++) {
         if (!build[g]) continue;
         if (!first) first = g;
+        last = g;
         if (!hold_lower(tables, g, error, error_size)) {
             drop_raw(tables);
             return 0;
@@ -160,14 +158,13 @@ int tables_open(SolveTables& tables, int geese, int show_progress, char* error, 
     }
     if (show_progress) std::fprintf(stderr, "\r\033[K");
     char which[64];
-    if (first == geese) {
+    if (first == last) {
         std::snprintf(which, sizeof which, "table of %d geese", first);
     } else {
-        std::snprintf(which, sizeof which, "tables of %d to %d geese", first, geese);
+        std::snprintf(which, sizeof which, "tables of %d to %d geese", first, last);
     }
     std::fprintf(stderr, "solve: built the %s in %.1f s on %d threads (%.1f MB in %s)\n", which,
                  solve_clock() - progress.start, threads, bytes / 1e6, tables.dir);
-    if (geese > tables.top) tables.top = geese;
     return 1;
 }
 

@@ -45,7 +45,7 @@ uint64_t mix64(uint64_t z) {
 struct Choice {
     Move move;
     int win;      // the mover wins the real game after it
-    int ends;     // ...and the game is over at once
+    int ends;     // the game is over at once: 1 won by the mover, -1 lost by it, 0 it goes on
     int32_t rank; // value_rank of the positional value
     int replies;  // the opponent's losing replies (counted only between equal draws)
 };
@@ -101,8 +101,8 @@ Move perfect_move(SolveTables& tables, const Position& position, uint64_t seed) 
     int best = 0;
     for (int i = 0; i < n; i++) {
         const SolveAnswer a = solve_move(tables, position, list[i], scratch[0]);
-        choices[i] =
-            Choice{list[i], a.winner == mover, scratch[0].winner == mover, value_rank(a.value), 0};
+        const int ends = scratch[0].winner < 0 ? 0 : scratch[0].winner == mover ? 1 : -1;
+        choices[i] = Choice{list[i], a.winner == mover, ends, value_rank(a.value), 0};
         if (better(choices[i], choices[best])) best = i;
     }
     // Between draws of equal standing, leave the opponent the most ways to go wrong.

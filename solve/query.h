@@ -25,7 +25,8 @@ SolveAnswer solve_position(SolveTables& tables, const Position& position);
 SolveAnswer solve_move(SolveTables& tables, const Position& position, Move move, Position& scratch);
 
 // The perfect player's move (0 when there is none): it keeps a real-game win (ending the game
-// at once where it can, else the quickest positional win, else the best positional value),
-// resists longest when lost, and from a draw prefers the moves that leave the opponent the most
+// at once where it can, else the quickest positional win, else the best positional value); when
+// lost it resists longest (never ending the game against itself while it has another move, then
+// the best positional value); from a draw it prefers the moves that leave the opponent the most
 // losing replies. Moves of equal standing are told apart by the seed.
 Move perfect_move(SolveTables& tables, const Position& position, uint64_t seed);

@@ -37,7 +37,6 @@ struct SolveTables {
     SolveFile files[kSolveMaxGeese + 1];
     SolveLayer raw[kSolveMaxGeese + 1]; // layers held whole (while building), else empty
     SolveLookup lookup;
-    int top;    // the highest goose count opened
     int failed; // a block could not be decoded (its states read as draws)
 };
 

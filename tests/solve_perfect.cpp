@@ -121,4 +121,44 @@ TEST(SolvePerfect, MoveValuesCountTheMoveAndEndTheGameWhereTheRulesDo) {
     std::free(scratch);
 }
 
+// A game played from the start through a move list.
+Position* played(const char* list) {
+    auto* p = static_cast<Position*>(std::calloc(1, sizeof(Position)));
+    new_game(*p, 0);
+    for (const char* s = list; *s; s += s[5] ? 6 : 5) {
+        const char word[6] = {s[0], s[1], s[2], s[3], s[4], 0};
+        Move m = 0;
+        if (!parse_move(word, &m) || !play_move(*p, m)) {
+            std::free(p);
+            return nullptr;
+        }
+    }
+    return p;
+}
+
+TEST(SolvePerfect, RepetitionEndsTheGameForTheFoxAndNeverForTheGeese) {
+    SmallTables small;
+    ASSERT_NE(small.tables, nullptr);
+    // Six geese, a positional draw. The geese shuffle b4-a4 and back while the fox shuffles.
+    const char* six = "e3-e4 d4-f4 e2-e3 f4-f3 c3-c4 f3-d3 c4-b4 d3-e3 b4-a4 ";
+    // Here a4-b4 would bring the position after c4-b4 back a third time: the geese avoid it.
+    char geese[200];
+    std::snprintf(geese, sizeof geese, "%se3-d3 a4-b4 d3-e3 b4-a4 e3-d3", six);
+    // Here f3-e3 brings the position after d3-e3 back a third time: the fox takes it.
+    char fox[200];
+    std::snprintf(fox, sizeof fox, "%se3-f3 a4-b4 f3-e3 b4-a4 e3-f3 a4-b4", six);
+    Position* g = played(geese);
+    Position* f = played(fox);
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(f, nullptr);
+    Move back = 0, home = 0;
+    ASSERT_TRUE(parse_move("a4-b4", &back) && parse_move("f3-e3", &home));
+    for (uint64_t seed = 0; seed < 8; seed++) {
+        EXPECT_NE(perfect_move(*small.tables, *g, seed), back) << seed;
+        EXPECT_EQ(perfect_move(*small.tables, *f, seed), home) << seed;
+    }
+    std::free(g);
+    std::free(f);
+}
+
 } // namespace
