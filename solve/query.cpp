@@ -46,6 +46,7 @@ struct Choice {
     Move move;
     int win;      // the mover wins the real game after it
     int ends;     // the game is over at once: 1 won by the mover, -1 lost by it, 0 it goes on
+    int threats;  // the opponent's replies that end the game at once in its favour
     int32_t rank; // value_rank of the positional value
     int replies;  // the opponent's losing replies (counted only between equal draws)
 };
@@ -53,8 +54,24 @@ struct Choice {
 bool better(const Choice& a, const Choice& b) {
     if (a.win != b.win) return a.win > b.win;
     if (a.ends != b.ends) return a.ends > b.ends;
+    if (a.threats != b.threats) return a.threats < b.threats;
     if (a.rank != b.rank) return a.rank > b.rank;
     return a.replies > b.replies;
+}
+
+// How many of the opponent's replies end the game at once in its favour: the rules' own ends,
+// repetition against the game's history included, which the tables do not see.
+int threats_after(const Position& after, Side mover, Position& scratch) {
+    if (after.winner >= 0 || after.side_to_move == mover) return 0;
+    Move replies[kMaxLegalMoves];
+    const int n = legal_moves(after, replies);
+    int threats = 0;
+    for (int j = 0; j < n; j++) {
+        copy_live(scratch, after);
+        play_move(scratch, replies[j]);
+        threats += scratch.winner == after.side_to_move;
+    }
+    return threats;
 }
 
 } // namespace
@@ -102,7 +119,8 @@ Move perfect_move(SolveTables& tables, const Position& position, uint64_t seed) 
     for (int i = 0; i < n; i++) {
         const SolveAnswer a = solve_move(tables, position, list[i], scratch[0]);
         const int ends = scratch[0].winner < 0 ? 0 : scratch[0].winner == mover ? 1 : -1;
-        choices[i] = Choice{list[i], a.winner == mover, ends, value_rank(a.value), 0};
+        const int threats = threats_after(scratch[0], mover, scratch[1]);
+        choices[i] = Choice{list[i], a.winner == mover, ends, threats, value_rank(a.value), 0};
         if (better(choices[i], choices[best])) best = i;
     }
     // Between draws of equal standing, leave the opponent the most ways to go wrong.
@@ -110,7 +128,10 @@ Move perfect_move(SolveTables& tables, const Position& position, uint64_t seed) 
         Move replies[kMaxLegalMoves];
         for (int i = 0; i < n; i++) {
             Choice& c = choices[i];
-            if (c.win != choices[best].win || c.ends != choices[best].ends || c.rank != 0) continue;
+            const Choice& top = choices[best];
+            if (c.win != top.win || c.ends != top.ends || c.threats != top.threats || c.rank != 0) {
+                continue;
+            }
             solve_move(tables, position, c.move, scratch[0]);
             if (scratch[0].side_to_move == mover || scratch[0].winner >= 0) continue;
             const int m = legal_moves(scratch[0], replies);

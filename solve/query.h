@@ -26,7 +26,9 @@ SolveAnswer solve_move(SolveTables& tables, const Position& position, Move move,
 
 // The perfect player's move (0 when there is none): it keeps a real-game win (ending the game
 // at once where it can, else the quickest positional win, else the best positional value); when
-// lost it resists longest (never ending the game against itself while it has another move, then
-// the best positional value); from a draw it prefers the moves that leave the opponent the most
-// losing replies. Moves of equal standing are told apart by the seed.
+// lost it resists longest (never ending the game against itself while it has another move, nor
+// leaving the opponent a reply that ends it, then the best positional value); either way it
+// avoids moves that leave the opponent a reply ending the game at once (a repetition the tables
+// do not see); from a draw it prefers the moves that leave the opponent the most losing replies.
+// Moves of equal standing are told apart by the seed.
 Move perfect_move(SolveTables& tables, const Position& position, uint64_t seed);

@@ -147,18 +147,25 @@ TEST(SolvePerfect, RepetitionEndsTheGameForTheFoxAndNeverForTheGeese) {
     // Here f3-e3 brings the position after d3-e3 back a third time: the fox takes it.
     char fox[200];
     std::snprintf(fox, sizeof fox, "%se3-f3 a4-b4 f3-e3 b4-a4 e3-f3 a4-b4", six);
+    // One ply before that, a4-b4 would let the fox do so: the geese avoid that too.
+    char threat[200];
+    std::snprintf(threat, sizeof threat, "%se3-f3 a4-b4 f3-e3 b4-a4 e3-f3", six);
     Position* g = played(geese);
     Position* f = played(fox);
+    Position* t = played(threat);
     ASSERT_NE(g, nullptr);
     ASSERT_NE(f, nullptr);
+    ASSERT_NE(t, nullptr);
     Move back = 0, home = 0;
     ASSERT_TRUE(parse_move("a4-b4", &back) && parse_move("f3-e3", &home));
     for (uint64_t seed = 0; seed < 8; seed++) {
         EXPECT_NE(perfect_move(*small.tables, *g, seed), back) << seed;
         EXPECT_EQ(perfect_move(*small.tables, *f, seed), home) << seed;
+        EXPECT_NE(perfect_move(*small.tables, *t, seed), back) << seed;
     }
     std::free(g);
     std::free(f);
+    std::free(t);
 }
 
 } // namespace
