@@ -7,7 +7,7 @@ CONFIGURE = prefix=$$(bash $(SETUP) --print-prefix | tail -n 1) && \
 
 PREFIX ?= /usr/local
 
-.PHONY: all build run test asan tsan fuzz bench format deps clean install uninstall
+.PHONY: all build run test asan tsan fuzz bench tables format deps clean install uninstall
 
 all: build
 
@@ -34,12 +34,15 @@ asan:
 	@cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 		ctest --output-on-failure -j $(JOBS) --timeout 900 -L 'shell'
 
-# The worker thread's tests run under the thread sanitizer; the whole-game tests repeat the same
-# protocol hundreds of times and only add minutes there.
+# The threaded code's tests under the thread sanitizer: the computer player, the play screen's
+# worker and the solver. The whole-game tests repeat the worker's protocol hundreds of times and
+# only add minutes there.
 tsan:
 	@$(call CONFIGURE,build-tsan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TSAN=ON)
-	@cmake --build build-tsan -j $(JOBS) --target test_ai test_play
-	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) -L 'test_ai|test_play' -E 'PlayGames' --timeout 900
+	@cmake --build build-tsan -j $(JOBS) --target test_ai test_play test_solve
+	@# The value iteration's threads are the test's own; the solver's run in every other test.
+	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
+		-L 'test_ai|test_play|test_solve' -E 'PlayGames|ValueIteration' --timeout 900
 
 # The save-file reader under libFuzzer with the address and undefined sanitizers, built by clang
 # 14, for FUZZ_SECONDS. Seeds come from the writer and the reader's test cases; the corpus grows
@@ -55,6 +58,14 @@ fuzz: build
 		-max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=20 -print_final_stats=1 \
 		-dict=tests/fuzz/save_reader.dict -artifact_prefix=build-fuzz/ \
 		build-fuzz/corpus build-fuzz/seeds
+
+# The whole solution of the Summer Meadow (under a minute on two cores, about 3 GB), built into
+# the cache folder (or TABLES=DIR) if it is not there yet, then checked on a sample of every layer.
+TABLES ?= $${XDG_CACHE_HOME:-$$HOME/.cache}/quillmarsh/tables
+tables: build
+	@./build/tools/quillmarsh-engine solve meadow --stats --tables "$(TABLES)"
+	@QM_SOLVE_TABLES="$(TABLES)" ./build/tests/test_solve --gtest_filter='SolveFullTable.*' \
+		--gtest_brief=1
 
 bench: build
 	@if [ -x build/bench/quillmarsh-bench ]; then ./build/bench/quillmarsh-bench; fi

@@ -62,5 +62,60 @@ echo "$out" | sed -n 3p | grep -Eq '^hunter_wins [0-2] flock_wins [0-2] avg_ms_p
 # The bench node count is the search's signature: it changes only when the search does.
 check "bench signature" "bench 10416 nodes" "$("$engine" bench 4 | tail -n 1 | cut -d' ' -f1-3)"
 
+# The solver. Refusals first: other variants, bad arguments, illegal moves.
+err=/tmp/engine_err.$$
+tables=$(mktemp -d /tmp/engine_tables.XXXXXX)
+trap 'rm -rf "$tables" "$err"' EXIT
+for args in "solve winter" "solve asalto --stats" "best winter perfect 1" "match asalto easy perfect 1 1"; do
+    # shellcheck disable=SC2086
+    out=$("$engine" $args --tables "$tables" 2>"$err"); rc=$?
+    check "meadow only: $args" "2 solve: only the meadow is solved" "$rc $(cat "$err")$out"
+done
+for args in "solve" "solve tundra" "solve meadow --tables" "solve meadow --frob"; do
+    # shellcheck disable=SC2086
+    "$engine" $args >/dev/null 2>"$err"; rc=$?
+    check "usage for '$args'" "2 1" "$rc $(grep -c '^usage: ' "$err")"
+done
+out=$("$engine" solve meadow "c3-c4 d4-d2" --tables "$tables" 2>"$err"); rc=$?
+check "solve illegal word" "2 not a legal move: d4-d2" "$rc $(cat "$err")$out"
+# A finished game needs no table.
+check "solve finished" "value over game hunter" \
+    "$("$engine" solve meadow "e3-f3 d4-d5 f3-e3 d5-d4 e3-f3 d4-d5 f3-e3 d5-d4" --tables "$tables")"
+check "nothing built for refusals" "" "$(ls "$tables")"
+
+# Six geese: the tables of 5 and 6 geese are built on first use, with one summary line when
+# stderr is no terminal. Then a value line and one line per legal move, in the moves order.
+six="e3-e4 d4-f4 e2-e3 f4-f3 c3-c4 f3-d3"
+six_out=$("$engine" solve meadow "$six" --tables "$tables" 2>"$err"); rc=$?
+out=$six_out
+check "solve six status" 0 "$rc"
+grep -Eqx 'solve: built the tables of 5 to 6 geese in [0-9.]+ s on [0-9]+ threads \([0-9.]+ MB in .+\)' "$err" &&
+    [ "$(wc -l <"$err")" -eq 1 ] || { echo "FAIL build summary: $(cat "$err")"; fail=1; }
+echo "$out" | sed -n 1p | grep -Eqx 'value (win [0-9]+|loss [0-9]+|draw) game (hunter|flock)' ||
+    { echo "FAIL solve value line: $out"; fail=1; }
+echo "$out" | sed -n '2,$p' | grep -Evqx '[a-g][1-7]-[a-g][1-7] (win [0-9]+|loss [0-9]+|draw) (hunter|flock)' &&
+    { echo "FAIL solve move lines: $out"; fail=1; }
+check "solve moves in order" "$("$engine" moves meadow "$six" | sed -n 1p)" \
+    "$(echo "$out" | sed -n '2,$p' | cut -d' ' -f1 | paste -sd' ')"
+again=$("$engine" solve meadow "$six" --tables "$tables" 2>"$err")
+check "solve again, quietly" "$out" "$again$(cat "$err")"
+
+# Five geese, the fox to move beside a goose with room behind: the jump ends the game.
+five="$six c4-d4 d3-d5 c2-c3 d5-d4 d2-d3"
+out=$("$engine" solve meadow "$five" --tables "$tables")
+check "solve winning jump" "value win 1 game hunter
+d4-d2 win 1 hunter" "$(echo "$out" | sed -n 1,2p)"
+check "perfect takes it" "bestmove d4-d2" "$("$engine" best meadow perfect 5 "$five" --tables "$tables" | sed -n 1p)"
+# During a multi-jump the jumping fox's moves are listed, the stop move last.
+check "solve multi-jump" "d3-f3 d3-d3" "$("$engine" solve meadow "c3-c4 d4-b4 c2-c3 b4-b3 c1-c2 b3-d3" \
+    --tables "$tables" | sed -n '2,$p' | cut -d' ' -f1 | paste -sd' ')"
+
+# A damaged table is found, built again, and gives the same answers.
+truncate -s -10 "$tables/meadow-6.solve"
+again=$("$engine" solve meadow "$six" --tables "$tables" 2>"$err")
+check "rebuilt answers" "$six_out" "$again"
+grep -Eq '^solve: .*/meadow-6.solve has the wrong size; building it again$' "$err" &&
+    grep -Eq '^solve: built the table of 6 geese in ' "$err" || { echo "FAIL rebuild messages: $(cat "$err")"; fail=1; }
+
 if [ $fail -eq 0 ]; then echo "engine command line: all checks passed"; fi
 exit $fail

@@ -11,8 +11,9 @@
 int engine_usage() {
     std::fprintf(stderr,
                  "usage: quillmarsh-engine moves VARIANT [MOVES] | perft VARIANT DEPTH [MOVES] | "
-                 "best VARIANT LEVEL SEED [MOVES] [--seconds S] | bench [DEPTH] | "
-                 "match VARIANT HUNTER_LEVEL FLOCK_LEVEL GAMES SEED [--seconds S]\n");
+                 "best VARIANT LEVEL SEED [MOVES] [--seconds S] [--tables DIR] | bench [DEPTH] | "
+                 "match VARIANT HUNTER_LEVEL FLOCK_LEVEL GAMES SEED [--seconds S] [--tables DIR] | "
+                 "solve meadow [MOVES] [--tables DIR] | solve meadow --stats [--tables DIR]\n");
     return 2;
 }
 
@@ -187,7 +188,7 @@ int main(int argc, char** argv) {
     };
     static const Command commands[] = {
         {"moves", engine_moves}, {"perft", engine_perft}, {"best", engine_best},
-        {"bench", engine_bench}, {"match", engine_match},
+        {"bench", engine_bench}, {"match", engine_match}, {"solve", engine_solve},
     };
     for (const Command& c : commands) {
         if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 1, argv + 1);

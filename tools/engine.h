@@ -12,9 +12,21 @@ int engine_play_list(Position& position, const char* list);
 // Prints the usage text on stderr and returns 2.
 int engine_usage();
 
+struct SolveTables;
+// The engine-only level that plays from the meadow's tables (not in the game's level table).
+constexpr int kPerfectLevel = 4;
+// Takes "--tables DIR" out of argv (anywhere after the subcommand). Returns 0 on a missing DIR.
+int engine_take_tables(int& argc, char** argv, const char** dir);
+// Opens the tables in dir (null: the cache folder) up to `geese` geese, building what is
+// missing; prints "solve: ..." and returns null on failure.
+SolveTables* engine_open_tables(const char* dir, int geese);
+// 1 for the meadow; otherwise prints "solve: only the meadow is solved" and returns 0.
+int engine_meadow_only(int variant);
+
 // Subcommands; argv[0] is the subcommand's name. Each returns the exit status.
 int engine_moves(int argc, char** argv);
 int engine_perft(int argc, char** argv);
 int engine_best(int argc, char** argv);
 int engine_bench(int argc, char** argv);
 int engine_match(int argc, char** argv);
+int engine_solve(int argc, char** argv);

@@ -5,13 +5,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <strings.h>
+
 #include "ai/choose.h"
+#include "solve/query.h"
 #include "tools/engine.h"
 
 namespace {
 
 int parse_level(const char* text) {
     if (text[0] >= '0' && text[0] <= '3' && text[1] == 0) return text[0] - '0';
+    if (strcasecmp(text, "perfect") == 0) return kPerfectLevel;
     return level_by_name(text);
 }
 
@@ -81,12 +85,17 @@ constexpr BenchPosition kBenchPositions[] = {
 
 int engine_best(int argc, char** argv) {
     double seconds = 0;
-    if (!take_seconds(argc, argv, &seconds) || argc < 4) return engine_usage();
+    const char* tables_dir = nullptr;
+    if (!take_seconds(argc, argv, &seconds) || !engine_take_tables(argc, argv, &tables_dir) ||
+        argc < 4) {
+        return engine_usage();
+    }
     const int variant = engine_variant(argv[1]);
     if (variant < 0) return 2;
     const int level = parse_level(argv[2]);
     uint64_t seed = 0;
     if (level < 0 || !parse_u64(argv[3], &seed)) return engine_usage();
+    if (level == kPerfectLevel && !engine_meadow_only(variant)) return 2;
     char list[16384] = "";
     size_t used = 0;
     for (int i = 4; i < argc && used < sizeof list; i++) {
@@ -102,10 +111,24 @@ int engine_best(int argc, char** argv) {
         std::free(position);
         return 2;
     }
-    if (seconds <= 0) seconds = level_table[level].seconds;
-    SearchStats stats;
+    SearchStats stats{0, 0, 0, 0, 0.0};
     const auto start = std::chrono::steady_clock::now();
-    const Move move = choose_move_with(*position, level, seed, nullptr, seconds, &stats);
+    Move move = 0;
+    if (level == kPerfectLevel) {
+        SolveTables* tables = nullptr;
+        if (position->winner < 0) {
+            tables = engine_open_tables(tables_dir, solve_needs_geese(*position));
+            if (!tables) {
+                std::free(position);
+                return 1;
+            }
+            move = perfect_move(*tables, *position, seed);
+        }
+        tables_free(tables);
+    } else {
+        if (seconds <= 0) seconds = level_table[level].seconds;
+        move = choose_move_with(*position, level, seed, nullptr, seconds, &stats);
+    }
     const double elapsed = seconds_since(start);
     std::free(position);
 
@@ -176,7 +199,11 @@ int engine_bench(int argc, char** argv) {
 
 int engine_match(int argc, char** argv) {
     double seconds = 0;
-    if (!take_seconds(argc, argv, &seconds) || argc != 6) return engine_usage();
+    const char* tables_dir = nullptr;
+    if (!take_seconds(argc, argv, &seconds) || !engine_take_tables(argc, argv, &tables_dir) ||
+        argc != 6) {
+        return engine_usage();
+    }
     const int variant = engine_variant(argv[1]);
     if (variant < 0) return 2;
     const int levels[2] = {parse_level(argv[2]), parse_level(argv[3])};
@@ -186,8 +213,17 @@ int engine_match(int argc, char** argv) {
         !parse_u64(argv[5], &seed)) {
         return engine_usage();
     }
+    SolveTables* tables = nullptr;
+    if (levels[0] == kPerfectLevel || levels[1] == kPerfectLevel) {
+        if (!engine_meadow_only(variant)) return 2;
+        tables = engine_open_tables(tables_dir, kSolveMaxGeese);
+        if (!tables) return 1;
+    }
     auto* position = static_cast<Position*>(std::calloc(1, sizeof(Position)));
-    if (!position) return 1;
+    if (!position) {
+        tables_free(tables);
+        return 1;
+    }
     uint64_t wins[2] = {0, 0};
     uint64_t total_moves = 0;
     double total_seconds = 0;
@@ -196,17 +232,23 @@ int engine_match(int argc, char** argv) {
         new_game(*position, variant);
         while (position->winner < 0) {
             const int32_t side = position->side_to_move;
-            const double limit = seconds > 0 ? seconds : level_table[levels[side]].seconds;
             const auto start = std::chrono::steady_clock::now();
-            const Move move =
-                choose_move_with(*position, levels[side],
-                                 mix64(game_seed + static_cast<uint64_t>(position->move_count)),
-                                 nullptr, limit, nullptr);
+            const uint64_t move_seed =
+                mix64(game_seed + static_cast<uint64_t>(position->move_count));
+            Move move = 0;
+            if (levels[side] == kPerfectLevel) {
+                move = perfect_move(*tables, *position, move_seed);
+            } else {
+                const double limit = seconds > 0 ? seconds : level_table[levels[side]].seconds;
+                move =
+                    choose_move_with(*position, levels[side], move_seed, nullptr, limit, nullptr);
+            }
             total_seconds += seconds_since(start);
             total_moves++;
             if (!play_move(*position, move)) {
                 std::fprintf(stderr, "the computer chose an illegal move\n");
                 std::free(position);
+                tables_free(tables);
                 return 1;
             }
         }
@@ -220,5 +262,6 @@ int engine_match(int argc, char** argv) {
                 static_cast<unsigned long long>(wins[0]), static_cast<unsigned long long>(wins[1]),
                 total_moves ? total_seconds * 1000.0 / static_cast<double>(total_moves) : 0.0);
     std::free(position);
+    tables_free(tables);
     return 0;
 }

@@ -1,0 +1,161 @@
+// How often each computer level keeps a won game of the Summer Meadow: positions reached by play
+// between the levels where the side to move wins the real game and some move throws the win
+// away; each level (at its own time limit) moves once in each, and the tables judge the move.
+//
+//   quillmarsh-study [POSITIONS [SEED]] [--tables DIR]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "ai/choose.h"
+#include "solve/query.h"
+
+namespace {
+
+uint64_t mix64(uint64_t z) {
+    z += 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+struct Found {
+    Position* position;
+    int moves;  // legal moves
+    int losing; // of which lose the real game
+};
+
+// Legal moves, and how many of them lose the real game for the side to move.
+int losing_moves(SolveTables& t, const Position& p, Position& scratch, int* moves) {
+    Move list[kMaxLegalMoves];
+    *moves = legal_moves(p, list);
+    int losing = 0;
+    for (int i = 0; i < *moves; i++) {
+        losing += solve_move(t, p, list[i], scratch).winner != p.side_to_move;
+    }
+    return losing;
+}
+
+void print_moves(const Position& p) {
+    for (int i = 0; i < p.move_count; i++) {
+        char name[6];
+        move_name(p.moves[i], name);
+        std::printf("%s%s", i ? " " : "", name);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* dir = nullptr;
+    int wanted = 40;
+    uint64_t seed = 1;
+    int plain = 0;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--tables") == 0 && i + 1 < argc) {
+            dir = argv[++i];
+        } else if (plain++ == 0) {
+            wanted = std::atoi(argv[i]);
+        } else {
+            seed = std::strtoull(argv[i], nullptr, 10);
+        }
+    }
+    if (wanted < 1 || wanted > 1000) {
+        std::fprintf(stderr, "usage: quillmarsh-study [POSITIONS [SEED]] [--tables DIR]\n");
+        return 2;
+    }
+    char folder[1100];
+    char error[1400];
+    if (dir) {
+        std::snprintf(folder, sizeof folder, "%s", dir);
+    } else if (!tables_default_dir(folder, sizeof folder, error, sizeof error)) {
+        std::fprintf(stderr, "study: %s\n", error);
+        return 1;
+    }
+    SolveTables* tables = tables_new(folder);
+    if (!tables || !tables_open(*tables, kSolveMaxGeese, 1, error, sizeof error)) {
+        std::fprintf(stderr, "study: %s\n", tables ? error : "not enough memory");
+        tables_free(tables);
+        return 1;
+    }
+    auto* game = static_cast<Position*>(std::calloc(1, sizeof(Position)));
+    auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
+    auto* found = static_cast<Found*>(std::calloc(static_cast<size_t>(wanted), sizeof(Found)));
+    if (!game || !scratch || !found) return 1;
+
+    // Games between the three quicker levels; from each game at most one position, drawn at
+    // random among its candidates, half with the fox to move and half with the geese.
+    int count = 0;
+    int per_side[2] = {0, 0};
+    for (uint64_t g = 0; count < wanted && g < 20000; g++) {
+        const uint64_t game_seed = mix64(seed ^ mix64(g));
+        const Level levels[2] = {static_cast<Level>(g % 3), static_cast<Level>(g / 3 % 3)};
+        new_game(*game, 0);
+        int candidates = 0;
+        Position* pick = nullptr;
+        Found pick_info = {};
+        while (game->winner < 0) {
+            const Side side = game->side_to_move;
+            if (per_side[side] < (wanted + 1 - side) / 2 &&
+                solve_position(*tables, *game).winner == side) {
+                int moves = 0;
+                const int losing = losing_moves(*tables, *game, *scratch, &moves);
+                // Reservoir sampling: each candidate of the game equally likely.
+                if (losing > 0) candidates++;
+                if (losing > 0 && mix64(game_seed + 77 * candidates) % candidates == 0) {
+                    if (!pick) pick = static_cast<Position*>(std::malloc(sizeof(Position)));
+                    if (pick) {
+                        std::memcpy(pick, game, sizeof(Position));
+                        pick_info = Found{pick, moves, losing};
+                    }
+                }
+            }
+            const uint64_t move_seed = mix64(game_seed + static_cast<uint64_t>(game->move_count));
+            const Move m = choose_move_with(*game, levels[side], move_seed, nullptr, 0.2, nullptr);
+            if (!play_move(*game, m)) break;
+        }
+        if (pick) {
+            found[count++] = pick_info;
+            per_side[pick->side_to_move]++;
+        }
+    }
+
+    int kept[kLevelCount][2] = {};
+    for (int i = 0; i < count; i++) {
+        const Position& p = *found[i].position;
+        const SolveAnswer a = solve_position(*tables, p);
+        std::printf("position %d side %d geese %d plies %d moves %d losing %d value %s %d:", i + 1,
+                    p.side_to_move, p.flock_count, p.plies_since_capture, found[i].moves,
+                    found[i].losing,
+                    is_win(a.value)    ? "win"
+                    : is_loss(a.value) ? "loss"
+                                       : "draw",
+                    value_plies(a.value));
+        for (Level level = 0; level < kLevelCount; level++) {
+            const Move m = choose_move(
+                p, level,
+                mix64(seed + 1000 * static_cast<uint64_t>(i) + static_cast<uint64_t>(level)),
+                nullptr);
+            const int keeps = solve_move(*tables, p, m, *scratch).winner == p.side_to_move;
+            kept[level][p.side_to_move] += keeps;
+            char name[6];
+            move_name(m, name);
+            std::printf(" %s %s %s", level_table[level].name, name, keeps ? "keeps" : "loses");
+        }
+        std::printf("\n  moves: ");
+        print_moves(p);
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    for (Level level = 0; level < kLevelCount; level++) {
+        std::printf("level %s kept %d of %d (fox %d of %d, geese %d of %d)\n",
+                    level_table[level].name, kept[level][0] + kept[level][1], count, kept[level][0],
+                    per_side[0], kept[level][1], per_side[1]);
+    }
+    for (int i = 0; i < count; i++) std::free(found[i].position);
+    std::free(found);
+    std::free(scratch);
+    std::free(game);
+    tables_free(tables);
+    return 0;
+}

@@ -1,0 +1,34 @@
+// Building one layer of the solution (all states with a given number of geese, both sides to
+// move) by retrograde analysis from its game ends, the layers below it already solved.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "solve/value.h"
+
+// Win, draw and loss counts for the side to move, by side.
+struct SolveCounts {
+    uint64_t wins[2];
+    uint64_t draws[2];
+    uint64_t losses[2];
+};
+
+struct SolveProgress {
+    int show;           // print a progress line on stderr while building
+    double start;       // steady-clock seconds at which the whole build began
+    double last_print;  // when the line was last printed
+    int layer;          // the goose count being built
+    double share_start; // the share of the whole build done before this layer
+    double share_width; // the share this layer takes
+};
+
+double solve_clock();
+// Threads this process may run on (its CPU affinity), at least 1.
+int solve_threads();
+
+// Allocates layer's arrays for `count` geese and fills them. lower must give the layers below.
+// Returns 1, or 0 with a message in error when memory runs out. progress may be null.
+int solve_build_layer(int count, const SolveLookup& lower, int threads, SolveLayer& layer,
+                      SolveCounts& counts, SolveProgress* progress, char* error, size_t error_size);
+void solve_free_layer(SolveLayer& layer);

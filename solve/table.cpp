@@ -1,0 +1,386 @@
+#include "solve/table.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zstd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <thread>
+
+namespace {
+
+constexpr char kMagic[8] = {'Q', 'M', 'S', 'O', 'L', 'V', 'E', '1'};
+constexpr uint32_t kFormat = 1;
+constexpr int kLevel =
+    6; // zstd level: most of the gain of the slow levels at a fraction of the time
+
+struct FileHeader {
+    char magic[8];
+    uint32_t format;
+    uint32_t geese;
+    uint32_t block_states;
+    uint32_t block_count; // per side
+    uint64_t states;      // per side
+    uint64_t counts[2][3];
+    uint64_t payload;  // bytes after the header: the index, then the blocks
+    uint64_t checksum; // of the header with this field zero, then of the payload
+    uint8_t reserved[32];
+};
+static_assert(sizeof(FileHeader) == 128);
+
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
+
+// A fast 64-bit checksum: four multiply-rotate lanes over 32-byte strides, then the tail.
+uint64_t checksum(uint64_t seed, const uint8_t* p, size_t n) {
+    constexpr uint64_t k1 = 0x9E3779B185EBCA87ull, k2 = 0xC2B2AE3D27D4EB4Full;
+    uint64_t lane[4] = {seed + k1, seed ^ k2, seed - k1, rotl(seed, 17) + k2};
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        for (int l = 0; l < 4; l++) {
+            uint64_t w;
+            std::memcpy(&w, p + i + 8 * l, 8);
+            lane[l] = rotl(lane[l] + w * k2, 31) * k1;
+        }
+    }
+    uint64_t h = rotl(lane[0], 1) + rotl(lane[1], 7) + rotl(lane[2], 12) + rotl(lane[3], 18) + n;
+    for (; i < n; i++) h = rotl(h ^ (p[i] * k1), 11) * k2;
+    h ^= h >> 33;
+    h *= k2;
+    h ^= h >> 29;
+    h *= k1;
+    return h ^ (h >> 32);
+}
+
+uint64_t file_checksum(const FileHeader& header, const uint8_t* payload, size_t size) {
+    FileHeader h = header;
+    h.checksum = 0;
+    const uint64_t head = checksum(0, reinterpret_cast<const uint8_t*>(&h), sizeof h);
+    return checksum(head, payload, size);
+}
+
+uint32_t blocks_of(int count) {
+    return static_cast<uint32_t>((layer_states(count) + kBlockStates - 1) / kBlockStates);
+}
+
+uint32_t block_size(int count, uint32_t block) {
+    const uint64_t begin = static_cast<uint64_t>(block) * kBlockStates;
+    const uint64_t left = layer_states(count) - begin;
+    return left < kBlockStates ? static_cast<uint32_t>(left) : kBlockStates;
+}
+
+// A block's raw bytes: the high bytes of the values, their low bytes, then the needs. The
+// values change slowly along the index, so the planes compress far better than the pairs.
+void pack_block(const SolveLayer& layer, int side, uint64_t begin, uint32_t n, uint8_t* raw) {
+    for (uint32_t j = 0; j < n; j++) {
+        const SolveValue v = layer.value[side][begin + j];
+        raw[j] = static_cast<uint8_t>(v >> 8);
+        raw[n + j] = static_cast<uint8_t>(v);
+        raw[2 * n + j] = layer.need[side][begin + j];
+    }
+}
+
+int decode_block(const SolveFile& file, int count, int side, uint32_t block, SolveValue* value,
+                 uint8_t* need, uint8_t* scratch) {
+    // The index holds where each block ends, side 0's blocks first, then side 1's.
+    uint64_t begin = 0;
+    if (block > 0) {
+        begin = file.ends[side][block - 1];
+    } else if (side == 1) {
+        begin = file.ends[0][file.block_count - 1];
+    }
+    const uint64_t end = file.ends[side][block];
+    const uint32_t n = block_size(count, block);
+    const size_t got = ZSTD_decompress(scratch, 3 * static_cast<size_t>(n), file.blocks + begin,
+                                       static_cast<size_t>(end - begin));
+    if (ZSTD_isError(got) || got != 3 * static_cast<size_t>(n)) return 0;
+    for (uint32_t j = 0; j < n; j++) {
+        value[j] = static_cast<SolveValue>(scratch[j] << 8 | scratch[n + j]);
+        need[j] = scratch[2 * n + j];
+    }
+    return 1;
+}
+
+int write_all(int fd, const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (size) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return 0;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return 1;
+}
+
+} // namespace
+
+void table_file_name(int count, char* out, size_t size) {
+    std::snprintf(out, size, "meadow-%d.solve", count);
+}
+
+int tables_default_dir(char* out, size_t size, char* error, size_t error_size) {
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    if (cache && *cache) {
+        std::snprintf(out, size, "%s/quillmarsh/tables", cache);
+        return 1;
+    }
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        std::snprintf(error, error_size, "neither XDG_CACHE_HOME nor HOME is set");
+        return 0;
+    }
+    std::snprintf(out, size, "%s/.cache/quillmarsh/tables", home);
+    return 1;
+}
+
+namespace {
+
+// The layer's blocks, side 0's first, each compressed on its own (in parallel): one buffer with
+// the index (where each block ends) followed by the blocks. Null when memory runs out.
+uint8_t* compress_layer(int count, const SolveLayer& layer, int threads, uint64_t* size) {
+    const uint32_t blocks = blocks_of(count);
+    const size_t total = 2 * static_cast<size_t>(blocks);
+    auto** packed = static_cast<uint8_t**>(std::calloc(total, sizeof(uint8_t*)));
+    auto* sizes = static_cast<size_t*>(std::calloc(total, sizeof(size_t)));
+    std::atomic<size_t> next{0};
+    std::atomic<int> failed{!packed || !sizes};
+    auto work = [&] {
+        ZSTD_CCtx* cctx = ZSTD_createCCtx();
+        const size_t bound = ZSTD_compressBound(3 * static_cast<size_t>(kBlockStates));
+        auto* raw = static_cast<uint8_t*>(std::malloc(3 * static_cast<size_t>(kBlockStates)));
+        auto* out = static_cast<uint8_t*>(std::malloc(bound));
+        if (!cctx || !raw || !out) failed = 1;
+        for (size_t k; !failed && (k = next.fetch_add(1)) < total;) {
+            const uint32_t block = static_cast<uint32_t>(k % blocks);
+            const uint32_t n = block_size(count, block);
+            pack_block(layer, static_cast<int>(k / blocks),
+                       static_cast<uint64_t>(block) * kBlockStates, n, raw);
+            const size_t z =
+                ZSTD_compressCCtx(cctx, out, bound, raw, 3 * static_cast<size_t>(n), kLevel);
+            packed[k] = ZSTD_isError(z) ? nullptr : static_cast<uint8_t*>(std::malloc(z));
+            if (!packed[k]) {
+                failed = 1;
+                break;
+            }
+            std::memcpy(packed[k], out, z);
+            sizes[k] = z;
+        }
+        std::free(out);
+        std::free(raw);
+        ZSTD_freeCCtx(cctx);
+    };
+    if (!failed) {
+        std::thread pool[64];
+        for (int t = 1; t < threads && t < 64; t++) pool[t] = std::thread(work);
+        work();
+        for (int t = 1; t < threads && t < 64; t++) pool[t].join();
+    }
+    uint8_t* payload = nullptr;
+    if (!failed) {
+        uint64_t at = 0;
+        for (size_t k = 0; k < total; k++) at += sizes[k];
+        *size = total * sizeof(uint64_t) + at;
+        payload = static_cast<uint8_t*>(std::malloc(*size));
+    }
+    if (payload) {
+        auto* index = reinterpret_cast<uint64_t*>(payload);
+        uint8_t* p = payload + total * sizeof(uint64_t);
+        uint64_t at = 0;
+        for (size_t k = 0; k < total; k++) {
+            std::memcpy(p + at, packed[k], sizes[k]);
+            index[k] = at += sizes[k];
+        }
+    }
+    for (size_t k = 0; packed && k < total; k++) std::free(packed[k]);
+    std::free(packed);
+    std::free(sizes);
+    return payload;
+}
+
+// Writes header and payload under a temporary name beside path, then renames it to path.
+int write_file(const char* path, const FileHeader& h, const uint8_t* payload, char* error,
+               size_t error_size) {
+    char temp[1200];
+    std::snprintf(temp, sizeof temp, "%s.%d.tmp", path, static_cast<int>(getpid()));
+    const int fd = ::open(temp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        std::snprintf(error, error_size, "cannot write %s: %s", temp, std::strerror(errno));
+        return 0;
+    }
+    const int written = write_all(fd, &h, sizeof h) && write_all(fd, payload, h.payload);
+    const int write_error = errno;
+    if (::close(fd) != 0 || !written) {
+        std::snprintf(error, error_size, "cannot write %s: %s", temp,
+                      std::strerror(written ? errno : write_error));
+        ::unlink(temp);
+        return 0;
+    }
+    if (std::rename(temp, path) != 0) {
+        std::snprintf(error, error_size, "cannot rename %s: %s", temp, std::strerror(errno));
+        ::unlink(temp);
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+int table_write(const char* path, int count, const SolveLayer& layer, const SolveCounts& counts,
+                int threads, char* error, size_t error_size) {
+    FileHeader h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.format = kFormat;
+    h.geese = static_cast<uint32_t>(count);
+    h.block_states = kBlockStates;
+    h.block_count = blocks_of(count);
+    h.states = layer_states(count);
+    for (int side = 0; side < 2; side++) {
+        h.counts[side][0] = counts.wins[side];
+        h.counts[side][1] = counts.draws[side];
+        h.counts[side][2] = counts.losses[side];
+    }
+    uint8_t* payload = compress_layer(count, layer, threads < 1 ? 1 : threads, &h.payload);
+    if (!payload) {
+        std::snprintf(error, error_size, "not enough memory to compress %s", path);
+        return 0;
+    }
+    h.checksum = file_checksum(h, payload, h.payload);
+    const int ok = write_file(path, h, payload, error, error_size);
+    std::free(payload);
+    return ok;
+}
+
+int table_read(const char* path, int count, SolveFile& file, int* missing, char* error,
+               size_t error_size) {
+    *missing = 0;
+    table_release(file);
+    const int fd = ::open(path, O_RDONLY);
+    if (fd < 0) {
+        *missing = errno == ENOENT;
+        std::snprintf(error, error_size, "cannot open %s: %s", path, std::strerror(errno));
+        return 0;
+    }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || st.st_size < static_cast<off_t>(sizeof(FileHeader))) {
+        ::close(fd);
+        std::snprintf(error, error_size, "%s is too short", path);
+        return 0;
+    }
+    const size_t size = static_cast<size_t>(st.st_size);
+    auto* data = static_cast<uint8_t*>(std::malloc(size));
+    size_t got = 0;
+    while (data && got < size) {
+        const ssize_t n = ::read(fd, data + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    if (!data || got != size) {
+        std::free(data);
+        std::snprintf(error, error_size, data ? "cannot read %s" : "not enough memory for %s",
+                      path);
+        return 0;
+    }
+    FileHeader h;
+    std::memcpy(&h, data, sizeof h);
+    const uint32_t blocks = blocks_of(count);
+    const uint64_t index_bytes = 2ull * blocks * sizeof(uint64_t);
+    const char* fault = nullptr;
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat) {
+        fault = "is not a table of this program";
+    } else if (h.geese != static_cast<uint32_t>(count) || h.block_states != kBlockStates ||
+               h.block_count != blocks || h.states != layer_states(count)) {
+        fault = "is for another layer";
+    } else if (h.payload != size - sizeof h || h.payload < index_bytes) {
+        fault = "has the wrong size";
+    } else if (file_checksum(h, data + sizeof h, size - sizeof h) != h.checksum) {
+        fault = "has a wrong checksum";
+    }
+    if (!fault) {
+        const auto* ends = reinterpret_cast<const uint64_t*>(data + sizeof h);
+        uint64_t last = 0;
+        for (uint64_t k = 0; k < 2ull * blocks && !fault; k++) {
+            if (ends[k] < last || ends[k] > h.payload - index_bytes) fault = "has a bad index";
+            last = ends[k];
+        }
+    }
+    if (fault) {
+        std::free(data);
+        std::snprintf(error, error_size, "%s %s", path, fault);
+        return 0;
+    }
+    file.data = data;
+    file.size = size;
+    file.ends[0] = reinterpret_cast<const uint64_t*>(data + sizeof h);
+    file.ends[1] = file.ends[0] + blocks;
+    file.blocks = data + sizeof h + index_bytes;
+    file.block_count = blocks;
+    for (int side = 0; side < 2; side++) {
+        file.counts.wins[side] = h.counts[side][0];
+        file.counts.draws[side] = h.counts[side][1];
+        file.counts.losses[side] = h.counts[side][2];
+    }
+    return 1;
+}
+
+int table_decode(SolveFile& file, int count, int side, uint32_t block, SolveValue* value,
+                 uint8_t* need) {
+    if (!file.scratch) file.scratch = static_cast<uint8_t*>(std::malloc(3 * kBlockStates));
+    return file.scratch && decode_block(file, count, side, block, value, need, file.scratch);
+}
+
+void table_release(SolveFile& file) {
+    std::free(file.scratch);
+    for (auto& side : file.cache) {
+        for (SolveBlock*& b : side) {
+            std::free(b);
+            b = nullptr;
+        }
+    }
+    std::free(file.data);
+    file = SolveFile{};
+}
+
+int table_unpack(SolveFile& file, int count, SolveLayer& layer) {
+    const uint64_t states = layer_states(count);
+    layer = SolveLayer{};
+    for (int side = 0; side < 2; side++) {
+        layer.value[side] = static_cast<SolveValue*>(std::malloc(states * sizeof(SolveValue)));
+        layer.need[side] = static_cast<uint8_t*>(std::malloc(states));
+    }
+    std::atomic<int> failed{!layer.value[0] || !layer.value[1] || !layer.need[0] || !layer.need[1]};
+    std::atomic<uint64_t> next{0};
+    const uint64_t total = 2ull * file.block_count;
+    auto work = [&] {
+        auto* scratch = static_cast<uint8_t*>(std::malloc(3 * static_cast<size_t>(kBlockStates)));
+        if (!scratch) failed = 1;
+        for (;;) {
+            const uint64_t k = next.fetch_add(1);
+            if (k >= total || failed) break;
+            const int side = static_cast<int>(k / file.block_count);
+            const uint32_t block = static_cast<uint32_t>(k % file.block_count);
+            const uint64_t begin = static_cast<uint64_t>(block) * kBlockStates;
+            if (!decode_block(file, count, side, block, layer.value[side] + begin,
+                              layer.need[side] + begin, scratch)) {
+                failed = 1;
+            }
+        }
+        std::free(scratch);
+    };
+    const int threads = solve_threads();
+    std::thread pool[64];
+    for (int t = 1; t < threads; t++) pool[t] = std::thread(work);
+    work();
+    for (int t = 1; t < threads; t++) pool[t].join();
+    if (failed) solve_free_layer(layer);
+    return !failed;
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "solve/table.h"
+#include "tests/solve_support.h"
+#include "tests/scratch.h"
+
+namespace {
+
+std::string layer_file(const ScratchFolder& dir, int count) {
+    char name[64];
+    table_file_name(count, name, sizeof name);
+    return dir.path + "/" + name;
+}
+
+TEST(SolveTables, WrittenFilesReadBackExactly) {
+    BuiltLayers built(6);
+    ASSERT_TRUE(built.ok);
+    ScratchFolder dir;
+    char error[1400];
+    for (int count = kSolveMinGeese; count <= 6; count++) {
+        const std::string path = layer_file(dir, count);
+        ASSERT_TRUE(table_write(path.c_str(), count, built.layers[count], built.counts[count], 3,
+                                error, sizeof error))
+            << error;
+        SolveFile file = {};
+        int missing = 0;
+        ASSERT_TRUE(table_read(path.c_str(), count, file, &missing, error, sizeof error)) << error;
+        EXPECT_LT(file.size, layer_states(count)) << "compressed below a byte per state";
+        SolveLayer back = {};
+        ASSERT_TRUE(table_unpack(file, count, back));
+        const uint64_t states = layer_states(count);
+        for (int side = 0; side < 2; side++) {
+            EXPECT_EQ(std::memcmp(back.value[side], built.layers[count].value[side],
+                                  states * sizeof(SolveValue)),
+                      0);
+            EXPECT_EQ(std::memcmp(back.need[side], built.layers[count].need[side], states), 0);
+            EXPECT_EQ(file.counts.wins[side], built.counts[count].wins[side]);
+            EXPECT_EQ(file.counts.draws[side], built.counts[count].draws[side]);
+            EXPECT_EQ(file.counts.losses[side], built.counts[count].losses[side]);
+            EXPECT_EQ(file.counts.wins[side] + file.counts.draws[side] + file.counts.losses[side],
+                      states);
+        }
+        solve_free_layer(back);
+        table_release(file);
+    }
+    // Opening the folder finds both files and builds nothing; single reads go through blocks.
+    SolveTables* tables = tables_new(dir.path.c_str());
+    ASSERT_TRUE(tables_open(*tables, 6, 0, error, sizeof error)) << error;
+    TestRng rng{21};
+    for (int k = 0; k < 3000; k++) {
+        const int count = kSolveMinGeese + (k & 1);
+        const int side = (k >> 1) & 1;
+        const uint64_t i = rng.below(layer_states(count));
+        ASSERT_EQ(tables_value(*tables, count, side, i), built.layers[count].value[side][i]);
+        ASSERT_EQ(tables_need(*tables, count, side, i), built.layers[count].need[side][i]);
+    }
+    EXPECT_EQ(tables->failed, 0);
+    tables_free(tables);
+}
+
+void overwrite(const std::string& path, long at, const char* bytes, size_t n) {
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, at, at < 0 ? SEEK_END : SEEK_SET);
+    std::fwrite(bytes, 1, n, f);
+    std::fclose(f);
+}
+
+TEST(SolveTables, DamagedFilesAreFoundAndBuiltAgain) {
+    ScratchFolder dir;
+    char error[1400];
+    const std::string path = layer_file(dir, 5);
+    SolveFile file = {};
+    int missing = 0;
+    EXPECT_FALSE(table_read(path.c_str(), 5, file, &missing, error, sizeof error));
+    EXPECT_EQ(missing, 1);
+
+    SolveTables* tables = tables_new(dir.path.c_str());
+    ASSERT_TRUE(tables_open(*tables, 5, 0, error, sizeof error)) << error;
+    tables_free(tables);
+    const auto good_size = std::filesystem::file_size(path);
+    std::string good;
+    {
+        std::ifstream in(path, std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    struct Damage {
+        const char* what;
+        const char* expect; // in the message
+        long at;            // where bytes are overwritten (from the end when negative)
+        const char* bytes;
+        long truncate_to; // -1 to keep the size
+        bool rebuild;     // also open the folder, which builds the file again
+    } damages[] = {
+        {"cut short", "has the wrong size", 0, "", static_cast<long>(good_size) - 1, true},
+        {"cut to the header", "too short", 0, "", 100, false},
+        {"empty", "too short", 0, "", 0, false},
+        {"a block byte changed", "wrong checksum", -5000, "\x5a", -1, true},
+        {"a count changed", "wrong checksum", 40, "\x01", -1, false},
+        {"another program's file", "not a table", 0, "PNG", -1, false},
+    };
+    for (const Damage& d : damages) {
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(good.data(), static_cast<std::streamsize>(good.size()));
+        }
+        if (d.truncate_to >= 0)
+            std::filesystem::resize_file(path, static_cast<uintmax_t>(d.truncate_to));
+        if (*d.bytes) overwrite(path, d.at, d.bytes, std::strlen(d.bytes));
+        EXPECT_FALSE(table_read(path.c_str(), 5, file, &missing, error, sizeof error)) << d.what;
+        EXPECT_EQ(missing, 0) << d.what;
+        EXPECT_NE(std::strstr(error, d.expect), nullptr) << d.what << ": " << error;
+        // Opening builds it again, and the new file is whole.
+        if (!d.rebuild) continue;
+        tables = tables_new(dir.path.c_str());
+        ASSERT_TRUE(tables_open(*tables, 5, 0, error, sizeof error)) << d.what << ": " << error;
+        tables_free(tables);
+        EXPECT_TRUE(table_read(path.c_str(), 5, file, &missing, error, sizeof error)) << d.what;
+        table_release(file);
+        EXPECT_EQ(std::filesystem::file_size(path), good_size) << d.what;
+    }
+    // No temporary file is left behind.
+    int entries = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
+        (void)e;
+        entries++;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(SolveTables, DefaultFolderFromTheCacheVariables) {
+    const char* old_cache = std::getenv("XDG_CACHE_HOME");
+    const char* old_home = std::getenv("HOME");
+    const std::string keep_cache = old_cache ? old_cache : "";
+    const std::string keep_home = old_home ? old_home : "";
+    char dir[1100];
+    char error[200];
+    setenv("XDG_CACHE_HOME", "/tmp/cachehome", 1);
+    ASSERT_TRUE(tables_default_dir(dir, sizeof dir, error, sizeof error));
+    EXPECT_STREQ(dir, "/tmp/cachehome/quillmarsh/tables");
+    setenv("XDG_CACHE_HOME", "", 1);
+    setenv("HOME", "/home/someone", 1);
+    ASSERT_TRUE(tables_default_dir(dir, sizeof dir, error, sizeof error));
+    EXPECT_STREQ(dir, "/home/someone/.cache/quillmarsh/tables");
+    unsetenv("XDG_CACHE_HOME");
+    unsetenv("HOME");
+    EXPECT_FALSE(tables_default_dir(dir, sizeof dir, error, sizeof error));
+    if (old_cache) setenv("XDG_CACHE_HOME", keep_cache.c_str(), 1);
+    if (old_home) setenv("HOME", keep_home.c_str(), 1);
+}
+
+} // namespace

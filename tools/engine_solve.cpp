@@ -1,0 +1,144 @@
+// The solver's subcommand, solve, and the tables that it and the perfect level read.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "solve/query.h"
+#include "tools/engine.h"
+
+namespace {
+
+void value_text(SolveValue v, char* out, size_t size) {
+    if (is_win(v)) {
+        std::snprintf(out, size, "win %d", value_plies(v));
+    } else if (is_loss(v)) {
+        std::snprintf(out, size, "loss %d", value_plies(v));
+    } else {
+        std::snprintf(out, size, "draw");
+    }
+}
+
+const char* side_text(Side side) {
+    return side == kHunter ? "hunter" : "flock";
+}
+
+int print_stats(SolveTables& tables) {
+    for (int g = kSolveMinGeese; g <= kSolveMaxGeese; g++) {
+        const SolveCounts& c = tables.files[g].counts;
+        for (int side = 0; side < 2; side++) {
+            std::printf("geese %d side %d wins %llu draws %llu losses %llu\n", g, side,
+                        static_cast<unsigned long long>(c.wins[side]),
+                        static_cast<unsigned long long>(c.draws[side]),
+                        static_cast<unsigned long long>(c.losses[side]));
+        }
+    }
+    return 0;
+}
+
+int print_position(SolveTables& tables, const Position& position) {
+    Position* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
+    if (!scratch) return 1;
+    char text[32];
+    const SolveAnswer root = solve_position(tables, position);
+    value_text(root.value, text, sizeof text);
+    std::printf("value %s game %s\n", text, side_text(root.winner));
+    Move list[kMaxLegalMoves];
+    const int n = legal_moves(position, list);
+    for (int i = 0; i < n; i++) {
+        const SolveAnswer a = solve_move(tables, position, list[i], *scratch);
+        char name[6];
+        move_name(list[i], name);
+        value_text(a.value, text, sizeof text);
+        std::printf("%s %s %s\n", name, text, side_text(a.winner));
+    }
+    std::free(scratch);
+    if (tables.failed) {
+        std::fprintf(stderr, "solve: a block of the tables does not decode\n");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int engine_take_tables(int& argc, char** argv, const char** dir) {
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--tables") != 0) continue;
+        if (i + 1 >= argc || !*argv[i + 1]) return 0;
+        *dir = argv[i + 1];
+        for (int j = i; j + 2 < argc; j++) argv[j] = argv[j + 2];
+        argc -= 2;
+        i--;
+    }
+    return 1;
+}
+
+SolveTables* engine_open_tables(const char* dir, int geese) {
+    char folder[1100];
+    char error[1400];
+    if (dir) {
+        std::snprintf(folder, sizeof folder, "%s", dir);
+    } else if (!tables_default_dir(folder, sizeof folder, error, sizeof error)) {
+        std::fprintf(stderr, "solve: %s\n", error);
+        return nullptr;
+    }
+    SolveTables* tables = tables_new(folder);
+    if (!tables) {
+        std::fprintf(stderr, "solve: not enough memory\n");
+        return nullptr;
+    }
+    if (!tables_open(*tables, geese, isatty(2), error, sizeof error)) {
+        std::fprintf(stderr, "solve: %s\n", error);
+        tables_free(tables);
+        return nullptr;
+    }
+    return tables;
+}
+
+int engine_meadow_only(int variant) {
+    if (variant == 0) return 1;
+    std::fprintf(stderr, "solve: only the meadow is solved\n");
+    return 0;
+}
+
+int engine_solve(int argc, char** argv) {
+    const char* dir = nullptr;
+    if (!engine_take_tables(argc, argv, &dir) || argc < 2) return engine_usage();
+    const int variant = engine_variant(argv[1]);
+    if (variant < 0) return 2;
+    if (!engine_meadow_only(variant)) return 2;
+    if (argc == 3 && std::strcmp(argv[2], "--stats") == 0) {
+        SolveTables* tables = engine_open_tables(dir, kSolveMaxGeese);
+        if (!tables) return 1;
+        const int status = print_stats(*tables);
+        tables_free(tables);
+        return status;
+    }
+    char list[16384] = "";
+    size_t used = 0;
+    for (int i = 2; i < argc && used < sizeof list; i++) {
+        if (argv[i][0] == '-' && argv[i][1] == '-') return engine_usage();
+        const int n =
+            std::snprintf(list + used, sizeof list - used, "%s%s", used ? " " : "", argv[i]);
+        if (n > 0) used += static_cast<size_t>(n);
+    }
+    auto* position = static_cast<Position*>(std::calloc(1, sizeof(Position)));
+    if (!position) return 1;
+    new_game(*position, variant);
+    if (!engine_play_list(*position, list)) {
+        std::free(position);
+        return 2;
+    }
+    int status = 0;
+    if (position->winner >= 0) {
+        std::printf("value over game %s\n", side_text(position->winner));
+    } else {
+        SolveTables* tables = engine_open_tables(dir, solve_needs_geese(*position));
+        status = tables ? print_position(*tables, *position) : 1;
+        tables_free(tables);
+    }
+    std::free(position);
+    return status;
+}
