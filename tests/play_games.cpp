@@ -8,11 +8,11 @@ namespace {
 std::string list_of(Move move);
 
 class PlayGames : public PlayTest,
-                  public ::testing::WithParamInterface<std::tuple<int, const char*>> {};
+                  public ::testing::WithParamInterface<std::tuple<int, std::string>> {};
 
 TEST_P(PlayGames, PlaysToTheEnd) {
     const int variant = std::get<0>(GetParam());
-    const char* players = std::get<1>(GetParam());
+    const char* players = std::get<1>(GetParam()).c_str();
     g_settings.ai_delay = 0;
     start(variant, players);
     for (PlayerSlot& p : g_app.play.players) p.level = 0;
@@ -71,7 +71,9 @@ std::string list_of(Move move) {
 
 INSTANTIATE_TEST_SUITE_P(EveryVariantAndPairing, PlayGames,
                          ::testing::Combine(::testing::Values(0, 1, 2),
-                                            ::testing::Values("hh", "hc", "ch", "cc")),
+                                            ::testing::Values(std::string("hh"), std::string("hc"),
+                                                              std::string("ch"),
+                                                              std::string("cc"))),
                          [](const auto& info) {
                              return std::string(variant_table[std::get<0>(info.param)].id) + "_" +
                                     std::get<1>(info.param);
