@@ -18,7 +18,6 @@ fox_move() { # plays the fox's first legal move by two clicks and waits for the 
 }
 
 start_game_window
-sleep 1
 click_at 1460 411            # New game
 click_at 480 252             # the fox's name field
 xdotool type --delay 30 "Reynard"

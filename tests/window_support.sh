@@ -29,6 +29,24 @@ start_game_window() {
   window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillmarsh$' | head -n 1)
   [ -n "$window" ] || fail "no Quillmarsh window"
   xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+  wait_until_running
+}
+
+# The window shows before start-up has loaded the pictures, and clicks queued until the first
+# frame would arrive in one frame together. F11 is acted on only by the frame loop and writes
+# the settings file at once, so two of them (full screen and back) say the loop is running.
+wait_until_running() {
+  local want
+  for want in 1 0; do
+    xdotool key F11
+    for _ in $(seq 300); do
+      grep -qx "fullscreen $want" "$work/saves/settings.txt" 2>/dev/null && break
+      sleep 0.1
+    done
+    grep -qx "fullscreen $want" "$work/saves/settings.txt" 2>/dev/null ||
+      fail "the program did not start its frame loop"
+  done
+  sleep 0.5
 }
 
 # The window position of a logical point (x, y): the 1920x1080 space is shown at 5/6.
