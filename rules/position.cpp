@@ -1,7 +1,16 @@
 #include "rules/position.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
+
+void copy_live_position(Position& to, const Position& from) {
+    std::memcpy(&to, &from, offsetof(Position, moves));
+    const size_t n = static_cast<size_t>(from.move_count);
+    std::memcpy(to.moves, from.moves, n * sizeof(Move));
+    std::memcpy(to.move_sides, from.move_sides, n);
+    std::memcpy(to.keys, from.keys, (n + 1) * sizeof(uint64_t));
+}
 
 uint64_t position_key(const Position& position) {
     uint64_t k = 0;

@@ -57,6 +57,9 @@ struct Position {
 uint64_t position_key(const Position& position);
 
 void new_game(Position& position, int32_t variant);
+// Copies only the live part of a Position (the history up to move_count), which is all that a
+// search over copies reads; the rest of the record is left as it was.
+void copy_live_position(Position& to, const Position& from);
 void reset_to_start(Position& position);
 
 int32_t legal_moves(const Position& position, Move* out);

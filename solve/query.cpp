@@ -6,14 +6,6 @@
 
 namespace {
 
-void copy_live(Position& to, const Position& from) {
-    std::memcpy(&to, &from, offsetof(Position, moves));
-    const size_t n = static_cast<size_t>(from.move_count);
-    std::memcpy(to.moves, from.moves, n * sizeof(Move));
-    std::memcpy(to.move_sides, from.move_sides, n);
-    std::memcpy(to.keys, from.keys, (n + 1) * sizeof(uint64_t));
-}
-
 // The board as the solver sees it. The game may have ended by a path rule; its board still
 // has a value.
 SolveAnswer board_answer(SolveTables& tables, const Position& p) {
@@ -67,7 +59,7 @@ int threats_after(const Position& after, Side mover, Position& scratch) {
     const int n = legal_moves(after, replies);
     int threats = 0;
     for (int j = 0; j < n; j++) {
-        copy_live(scratch, after);
+        copy_live_position(scratch, after);
         play_move(scratch, replies[j]);
         threats += scratch.winner == after.side_to_move;
     }
@@ -88,7 +80,7 @@ SolveAnswer solve_position(SolveTables& tables, const Position& position) {
 
 SolveAnswer solve_move(SolveTables& tables, const Position& position, Move move,
                        Position& scratch) {
-    copy_live(scratch, position);
+    copy_live_position(scratch, position);
     const Side mover = position.side_to_move;
     if (!play_move(scratch, move)) return SolveAnswer{kDraw, kHunter};
     const int32_t r = scratch.end_reason;

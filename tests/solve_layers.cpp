@@ -140,14 +140,6 @@ TEST(SolveLayers, FiveGeeseByValueIterationEqualTheRetrogradeResult) {
     }
 }
 
-void copy_live(Position& to, const Position& from) {
-    std::memcpy(&to, &from, offsetof(Position, moves));
-    const size_t n = static_cast<size_t>(from.move_count);
-    std::memcpy(to.moves, from.moves, n * sizeof(Move));
-    std::memcpy(to.move_sides, from.move_sides, n);
-    std::memcpy(to.keys, from.keys, (n + 1) * sizeof(uint64_t));
-}
-
 // The positional value within `depth` plies by a plain search over the rules library (kDraw
 // when nothing is decided in that many plies). So few plies cannot repeat a position three
 // times or reach the no-capture limit, so the path rules play no part.
@@ -160,7 +152,7 @@ SolveValue search_rules(Position* stack, int ply, int depth) {
     SolveValue best = 0;
     for (int j = 0; j < n; j++) {
         Position& child = stack[ply + 1];
-        copy_live(child, p);
+        copy_live_position(child, p);
         play_move(child, moves[j]);
         const SolveValue v = value_of_move(search_rules(stack, ply + 1, depth - 1),
                                            child.side_to_move == p.side_to_move);
@@ -193,7 +185,7 @@ TEST(SolveLayers, ShortResultsMatchASearchOfTheRules) {
                 stored != kDraw && value_plies(stored) <= kDepth ? stored : kDraw;
             short_ones += expect != kDraw;
             Position* p = state_position(fox, geese, side);
-            copy_live(stack[0], *p);
+            copy_live_position(stack[0], *p);
             std::free(p);
             ASSERT_EQ(search_rules(stack, 0, kDepth), expect)
                 << "count " << count << " side " << side << " index " << i;
@@ -221,7 +213,7 @@ bool geese_win_rules(const SolveLookup& l, Position* stack, int ply) {
     const bool geese_move = p.side_to_move == kFlock;
     for (int j = 0; j < n; j++) {
         Position& child = stack[ply + 1];
-        copy_live(child, p);
+        copy_live_position(child, p);
         play_move(child, moves[j]);
         const bool win = geese_win_rules(l, stack, ply + 1);
         if (geese_move && win) return true;
@@ -251,7 +243,7 @@ TEST(SolveLayers, NeedsDecideTheRealGameNearTheNoCaptureLimit) {
             }
             Position* p = state_position(fox, geese, side);
             p->plies_since_capture = kNeedLimit - left;
-            copy_live(stack[0], *p);
+            copy_live_position(stack[0], *p);
             std::free(p);
             const bool table =
                 state_geese_win(built.lookup, count, side, fox, geese, kNeedLimit - left);

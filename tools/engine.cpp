@@ -45,16 +45,6 @@ int engine_play_list(Position& position, const char* list) {
     return 1;
 }
 
-// Copies only the live part of a Position (the history up to move_count), which is what a search
-// over copies needs; the rest of the record is never read.
-static void copy_live(Position& to, const Position& from) {
-    std::memcpy(&to, &from, offsetof(Position, moves));
-    const size_t n = static_cast<size_t>(from.move_count);
-    std::memcpy(to.moves, from.moves, n * sizeof(Move));
-    std::memcpy(to.move_sides, from.move_sides, n);
-    std::memcpy(to.keys, from.keys, (n + 1) * sizeof(uint64_t));
-}
-
 static Position* new_position() {
     return static_cast<Position*>(std::calloc(1, sizeof(Position)));
 }
@@ -97,7 +87,7 @@ static uint64_t perft(Position* stack, int ply, int depth) {
     uint64_t total = 0;
     Position& child = stack[ply + 1];
     for (int i = 0; i < n; i++) {
-        copy_live(child, here);
+        copy_live_position(child, here);
         play_move(child, list[i]);
         total += perft(stack, ply + 1, depth - 1);
     }
@@ -135,7 +125,7 @@ int engine_perft(int argc, char** argv) {
         Move list[kMaxLegalMoves];
         const int n = legal_moves(stack[0], list);
         for (int i = 0; i < n; i++) {
-            copy_live(stack[1], stack[0]);
+            copy_live_position(stack[1], stack[0]);
             play_move(stack[1], list[i]);
             const uint64_t count = perft(stack, 1, depth - 1);
             char name[6];
