@@ -45,6 +45,26 @@ int engine_play_list(Position& position, const char* list) {
     return 1;
 }
 
+int engine_start_position(int variant, char* const* words, int count, Position** out) {
+    *out = nullptr;
+    char list[16384] = "";
+    size_t used = 0;
+    for (int i = 0; i < count && used < sizeof list; i++) {
+        const int n =
+            std::snprintf(list + used, sizeof list - used, "%s%s", used ? " " : "", words[i]);
+        if (n > 0) used += static_cast<size_t>(n);
+    }
+    auto* position = static_cast<Position*>(std::calloc(1, sizeof(Position)));
+    if (!position) return 1;
+    new_game(*position, variant);
+    if (!engine_play_list(*position, list)) {
+        std::free(position);
+        return 2;
+    }
+    *out = position;
+    return 0;
+}
+
 static Position* new_position() {
     return static_cast<Position*>(std::calloc(1, sizeof(Position)));
 }

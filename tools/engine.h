@@ -9,6 +9,10 @@ int engine_variant(const char* id);
 // On a word that does not parse or is not legal, prints "not a legal move: WORD" on stderr and
 // returns 0; returns 1 when every word was played.
 int engine_play_list(Position& position, const char* list);
+// A new Position of the variant with the move words (each argument one or more words) played
+// from its start, in *out for the caller to free. On failure *out is null and the result is the
+// exit status: 1 without memory, 2 for a move that is not legal (after its message).
+int engine_start_position(int variant, char* const* words, int count, Position** out);
 // Prints the usage text on stderr and returns 2.
 int engine_usage();
 

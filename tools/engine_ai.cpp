@@ -96,20 +96,9 @@ int engine_best(int argc, char** argv) {
     uint64_t seed = 0;
     if (level < 0 || !parse_u64(argv[3], &seed)) return engine_usage();
     if (level == kPerfectLevel && !engine_meadow_only(variant)) return 2;
-    char list[16384] = "";
-    size_t used = 0;
-    for (int i = 4; i < argc && used < sizeof list; i++) {
-        const int n =
-            std::snprintf(list + used, sizeof list - used, "%s%s", used ? " " : "", argv[i]);
-        if (n > 0) used += static_cast<size_t>(n);
-    }
-
-    auto* position = static_cast<Position*>(std::calloc(1, sizeof(Position)));
-    if (!position) return 1;
-    new_game(*position, variant);
-    if (!engine_play_list(*position, list)) {
-        std::free(position);
-        return 2;
+    Position* position = nullptr;
+    if (const int status = engine_start_position(variant, argv + 4, argc - 4, &position)) {
+        return status;
     }
     SearchStats stats{0, 0, 0, 0, 0.0};
     const auto start = std::chrono::steady_clock::now();

@@ -116,20 +116,12 @@ int engine_solve(int argc, char** argv) {
         tables_free(tables);
         return status;
     }
-    char list[16384] = "";
-    size_t used = 0;
-    for (int i = 2; i < argc && used < sizeof list; i++) {
+    for (int i = 2; i < argc; i++) {
         if (argv[i][0] == '-' && argv[i][1] == '-') return engine_usage();
-        const int n =
-            std::snprintf(list + used, sizeof list - used, "%s%s", used ? " " : "", argv[i]);
-        if (n > 0) used += static_cast<size_t>(n);
     }
-    auto* position = static_cast<Position*>(std::calloc(1, sizeof(Position)));
-    if (!position) return 1;
-    new_game(*position, variant);
-    if (!engine_play_list(*position, list)) {
-        std::free(position);
-        return 2;
+    Position* position = nullptr;
+    if (const int status = engine_start_position(variant, argv + 2, argc - 2, &position)) {
+        return status;
     }
     int status = 0;
     if (position->winner >= 0) {
