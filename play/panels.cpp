@@ -5,6 +5,7 @@
 #include "ai/choose.h"
 #include "app/app.h"
 #include "board/looks.h"
+#include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -14,13 +15,6 @@
 #include "store/autosave.h"
 
 namespace {
-
-constexpr Colour kMainText = rgba(246, 240, 222);
-constexpr Colour kDimText = rgba(190, 186, 160);
-constexpr Colour kAccent = rgba(246, 190, 80);
-constexpr Colour kBorder = rgba(128, 124, 84);
-constexpr Colour kPanelFill = rgba(30, 32, 22, 232);
-constexpr Colour kDarkFill = rgba(42, 44, 31, 250);
 
 const char* flock_word(const Variant& variant) {
     return variant.fortress_win ? "soldiers" : "geese";

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/sound.h"
 #include "board/looks.h"
+#include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr Colour kAccent = rgba(246, 190, 80);
 constexpr int32_t kKeySpace = 32;
 constexpr int32_t kKeyEnter = 13;
 constexpr int32_t kKeyEscape = 27;

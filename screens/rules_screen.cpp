@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "board/looks.h"
+#include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -43,10 +44,6 @@ const char* const rules_page[kRulesLineCount] = {
 
 namespace {
 
-constexpr Colour kText = rgba(246, 240, 222);
-constexpr Colour kAccent = rgba(246, 190, 80);
-constexpr Colour kPanelFill = rgba(30, 32, 22, 232);
-constexpr Colour kPanelBorder = rgba(128, 124, 84);
 constexpr int32_t kEscape = 27;
 
 } // namespace
@@ -54,8 +51,8 @@ constexpr int32_t kEscape = 27;
 void rules_screen(App* app) {
     SDL_Renderer* r = app->renderer;
     draw_table_background(app);
-    draw_text_centered(r, 960.0f, 40.0f, 5.5f, kText, "How to Play");
-    draw_panel(r, 180.0f, 130.0f, 1560.0f, 836.0f, kPanelFill, kPanelBorder);
+    draw_text_centered(r, 960.0f, 40.0f, 5.5f, kMainText, "How to Play");
+    draw_panel(r, 180.0f, 130.0f, 1560.0f, 836.0f, kPanelFill, kBorder);
 
     float y = 150.0f;
     for (const char* line : rules_page) {
@@ -63,7 +60,7 @@ void rules_screen(App* app) {
             draw_text(r, 225.0f, y, 2.8f, kAccent, "%s", line + 1);
             y += 44.0f;
         } else if (line[0]) {
-            draw_text(r, 225.0f, y, 2.0f, kText, "%s", line);
+            draw_text(r, 225.0f, y, 2.0f, kMainText, "%s", line);
             y += 33.0f;
         } else {
             y += 12.0f;

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "board/looks.h"
+#include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -9,10 +10,6 @@
 
 namespace {
 
-constexpr Colour kText = rgba(246, 240, 222);
-constexpr Colour kDim = rgba(190, 186, 160);
-constexpr Colour kPanelFill = rgba(30, 32, 22, 232);
-constexpr Colour kPanelBorder = rgba(128, 124, 84);
 constexpr int32_t kEscape = 27;
 
 const char* const kOffOn[] = {"Off", "On"};
@@ -48,14 +45,14 @@ const SettingsRow kRows[] = {
 void settings_screen(App* app) {
     SDL_Renderer* r = app->renderer;
     draw_table_background(app);
-    draw_text_centered(r, 960.0f, 60.0f, 6.0f, kText, "Settings");
-    draw_panel(r, 260.0f, 150.0f, 1400.0f, 790.0f, kPanelFill, kPanelBorder);
+    draw_text_centered(r, 960.0f, 60.0f, 6.0f, kMainText, "Settings");
+    draw_panel(r, 260.0f, 150.0f, 1400.0f, 790.0f, kPanelFill, kBorder);
 
     int changed = 0;
     for (const SettingsRow& row : kRows) {
-        draw_text(r, 300.0f, row.label_y, 2.6f, kText, "%s", row.label);
+        draw_text(r, 300.0f, row.label_y, 2.6f, kMainText, "%s", row.label);
         if (row.description) {
-            draw_text(r, 300.0f, row.label_y + 34.0f, 1.6f, kDim, "%s", row.description);
+            draw_text(r, 300.0f, row.label_y + 34.0f, 1.6f, kDimText, "%s", row.description);
         }
         // The volume is stored from 1 and shown from option 0; it reads the sound switch after
         // the Sound row, so switching sound off greys it out in the same frame.

@@ -7,6 +7,7 @@
 #include "app/sound.h"
 #include "board/looks.h"
 #include "board/view.h"
+#include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -14,11 +15,6 @@
 
 namespace {
 
-constexpr Colour kText = rgba(246, 240, 222);
-constexpr Colour kDim = rgba(190, 186, 160);
-constexpr Colour kAccent = rgba(246, 190, 80);
-constexpr Colour kPanelFill = rgba(30, 32, 22, 232);
-constexpr Colour kBorder = rgba(128, 124, 84);
 constexpr Colour kFieldHover = rgba(118, 132, 70);
 constexpr Colour kFieldInside = rgba(16, 17, 11);
 constexpr Colour kCardFill = rgba(42, 44, 31, 250);
@@ -93,13 +89,14 @@ void name_field(App* app, int32_t side, float x) {
     fill_round_rect(r, x - 2.0f, 218.0f, 804.0f, 68.0f, 12.0f, outline);
     fill_round_rect(r, x, 220.0f, 800.0f, 64.0f, 10.0f, kFieldInside);
     if (slot->name[0]) {
-        draw_text(r, x + 20.0f, 240.0f, 2.6f, kText, "%s", slot->name);
+        draw_text(r, x + 20.0f, 240.0f, 2.6f, kMainText, "%s", slot->name);
     } else if (!editing) {
-        draw_text(r, x + 20.0f, 240.0f, 2.6f, kDim, "Type a name");
+        draw_text(r, x + 20.0f, 240.0f, 2.6f, kDimText, "Type a name");
     }
     if (editing) {
         if ((app->now / 500) % 2 == 0) {
-            fill_rect(r, x + 22.0f + measure_text(slot->name, 2.6f), 234.0f, 3.0f, 36.0f, kText);
+            fill_rect(r, x + 22.0f + measure_text(slot->name, 2.6f), 234.0f, 3.0f, 36.0f,
+                      kMainText);
         }
         return;
     }
@@ -121,20 +118,20 @@ void draw_player_panel(App* app, int32_t side, float x) {
     const int32_t kind = piece_kind_for(setup->variant, side);
     draw_panel(r, x - 30.0f, 130.0f, 860.0f, 730.0f, kPanelFill, kBorder);
     fill_round_rect(r, x - 30.0f, 130.0f, 860.0f, 10.0f, 4.0f, look_colour(kind, slot->look));
-    draw_text(r, x, 160.0f, 3.4f, kText, "%s", kind_display_name(kind));
+    draw_text(r, x, 160.0f, 3.4f, kMainText, "%s", kind_display_name(kind));
     if (side == kFlock) {
-        draw_text(r, x + 800.0f - measure_text("Moves first", 1.8f), 172.0f, 1.8f, kDim,
+        draw_text(r, x + 800.0f - measure_text("Moves first", 1.8f), 172.0f, 1.8f, kDimText,
                   "Moves first");
     }
     name_field(app, side, x);
 
-    draw_text(r, x, 318.0f, 2.4f, kText, "Plays as");
+    draw_text(r, x, 318.0f, 2.4f, kMainText, "Plays as");
     int plays_as = slot->computer ? 1 : 0;
     if (ui_choice_row(app, x + 190.0f, 304.0f, 610.0f, 56.0f, kPlaysAs, 2, &plays_as, 1)) {
         slot->computer = plays_as;
         end_editing(app);
     }
-    draw_text(r, x, 392.0f, 2.4f, slot->computer ? kText : kDim, "Level");
+    draw_text(r, x, 392.0f, 2.4f, slot->computer ? kMainText : kDimText, "Level");
     const char* levels[kLevelCount];
     for (int i = 0; i < kLevelCount; i++) levels[i] = level_table[i].name;
     int level = slot->level;
@@ -153,7 +150,7 @@ void draw_player_panel(App* app, int32_t side, float x) {
         }
         fill_round_rect(r, cx, 480.0f, 185.0f, 350.0f, 13.0f, chosen ? kCardChosen : kCardFill);
         draw_piece(r, kind, i, cx + 92.5f, 755.0f, 245.0f, 0.0f, 255);
-        draw_text_centered(r, cx + 92.5f, 794.0f, 1.7f, chosen ? kText : kDim, "%s",
+        draw_text_centered(r, cx + 92.5f, 794.0f, 1.7f, chosen ? kMainText : kDimText, "%s",
                            look_name(kind, i));
         if (over && app->input.released) {
             app->input.released = 0;
@@ -168,7 +165,7 @@ void setup_screen(App* app) {
     GameSetup* setup = &app->setup;
     FrameInput* in = &app->input;
     draw_table_background(app);
-    draw_text_centered(r, 960.0f, 46.0f, 5.5f, kText, "New Game");
+    draw_text_centered(r, 960.0f, 46.0f, 5.5f, kMainText, "New Game");
     refresh_default_names(app);
     // A click outside the field being edited ends the editing and still acts where it landed.
     if (in->released && setup->editing_name &&
@@ -178,7 +175,7 @@ void setup_screen(App* app) {
     draw_player_panel(app, kHunter, 80.0f);
     draw_player_panel(app, kFlock, 1040.0f);
 
-    draw_text(r, 80.0f, 900.0f, 2.4f, kText, "Game");
+    draw_text(r, 80.0f, 900.0f, 2.4f, kMainText, "Game");
     for (int i = 0; i < kVariantCount; i++) {
         const float x = 170.0f + 184.0f * static_cast<float>(i);
         const int over = pointer_in_rect(app, x, 892.0f, 160.0f, 160.0f);
@@ -196,7 +193,7 @@ void setup_screen(App* app) {
     const int variant = setup->variant >= 0 && setup->variant < kVariantCount ? setup->variant : 0;
     draw_text(r, 728.0f, 896.0f, 3.0f, kAccent, "%s", variant_table[variant].name);
     for (int line = 0; line < 3; line++) {
-        draw_text(r, 728.0f, 946.0f + 28.0f * static_cast<float>(line), 1.7f, kDim, "%s",
+        draw_text(r, 728.0f, 946.0f + 28.0f * static_cast<float>(line), 1.7f, kDimText, "%s",
                   kDescriptions[variant][line]);
     }
 

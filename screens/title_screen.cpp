@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "board/looks.h"
 #include "board/view.h"
+#include "draw/palette.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "play/setup.h"
@@ -11,9 +12,6 @@
 
 namespace {
 
-constexpr Colour kAccent = rgba(246, 190, 80);
-constexpr Colour kText = rgba(246, 240, 222);
-constexpr Colour kDim = rgba(190, 186, 160);
 constexpr int32_t kEscape = 27;
 constexpr float kButtonX = 1220.0f;
 constexpr float kButtonW = 480.0f;
@@ -68,8 +66,8 @@ void title_screen(App* app) {
                    0.0f, 255);
     }
     draw_text_centered(r, 1460.0f, 110.0f, 10.0f, kAccent, "Quillmarsh");
-    draw_text_centered(r, 1460.0f, 238.0f, 3.0f, kText, "One sly fox, a whole flock of geese");
-    draw_text_centered(r, 1460.0f, 296.0f, 2.0f, kDim,
+    draw_text_centered(r, 1460.0f, 238.0f, 3.0f, kMainText, "One sly fox, a whole flock of geese");
+    draw_text_centered(r, 1460.0f, 296.0f, 2.0f, kDimText,
                        "With Asalto: two officers hold a fortress against an army");
 
     float y0 = 376.0f;
@@ -104,5 +102,5 @@ void title_screen(App* app) {
         app->input.key == kEscape) {
         app->quit = 1;
     }
-    draw_text(r, 20.0f, 1046.0f, 1.6f, kDim, "Version %s", "0.1.0");
+    draw_text(r, 20.0f, 1046.0f, 1.6f, kDimText, "Version %s", "0.1.0");
 }

@@ -9,6 +9,7 @@
 #include "app/sound.h"
 #include "board/looks.h"
 #include "board/view.h"
+#include "draw/palette.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
@@ -17,11 +18,6 @@
 
 namespace {
 
-constexpr Colour kText = rgba(246, 240, 222);
-constexpr Colour kDim = rgba(190, 186, 160);
-constexpr Colour kAccent = rgba(246, 190, 80);
-constexpr Colour kPanelFill = rgba(30, 32, 22, 232);
-constexpr Colour kBorder = rgba(128, 124, 84);
 constexpr Colour kCurrentRow = rgba(84, 94, 52);
 constexpr Colour kHoveredRow = rgba(42, 44, 31, 250);
 constexpr Colour kSuccess = rgba(140, 235, 145);
@@ -106,27 +102,27 @@ void leave_tutorial(App* app, int32_t screen) {
 void draw_left_panel(App* app, const Lesson& lesson, int32_t count, int busy) {
     SDL_Renderer* r = app->renderer;
     draw_panel(r, 30.0f, 30.0f, 380.0f, 870.0f, kPanelFill, kBorder);
-    draw_text(r, 54.0f, 54.0f, 2.0f, kDim, "%s  \u00b7  Lesson %d of %d",
+    draw_text(r, 54.0f, 54.0f, 2.0f, kDimText, "%s  \u00b7  Lesson %d of %d",
               variant_table[valid_variant(tutorial.variant)].name, tutorial.lesson + 1, count);
     draw_text(r, 54.0f, 96.0f, 3.0f, kAccent, "%s", fit_text(lesson.title, 3.0f, 340.0f));
-    const float y = draw_wrapped_text(app, 156.0f, kText, lesson.text) + 26.0f;
+    const float y = draw_wrapped_text(app, 156.0f, kMainText, lesson.text) + 26.0f;
 
     const TutorialFeedback feedback = tutorial_feedback(app, busy);
     switch (feedback.kind) {
     case feedback_solved:
         draw_check(r, 58.0f, y + 10.0f, 64.0f, y + 17.0f, 63.0f, y + 17.0f, 75.0f, y + 3.0f);
         draw_text(r, 90.0f, y, 2.6f, kSuccess, "%s", feedback.heading);
-        draw_wrapped_text(app, y + 46.0f, kText, feedback.body);
+        draw_wrapped_text(app, y + 46.0f, kMainText, feedback.body);
         break;
     case feedback_missed:
         draw_text(r, 54.0f, y, 2.6f, kOrange, "%s", feedback.heading);
-        draw_wrapped_text(app, y + 46.0f, kText, feedback.body);
+        draw_wrapped_text(app, y + 46.0f, kMainText, feedback.body);
         break;
     case feedback_jump_again:
         draw_wrapped_text(app, y, kAccent, feedback.body);
         break;
     case feedback_try_another:
-        draw_wrapped_text(app, y, kDim, feedback.body);
+        draw_wrapped_text(app, y, kDimText, feedback.body);
         break;
     default:
         break;
@@ -143,7 +139,7 @@ void draw_right_panel(App* app, int32_t count, Choice* choice) {
     SDL_Renderer* r = app->renderer;
     const FrameInput& in = app->input;
     draw_panel(r, 1510.0f, 30.0f, 380.0f, 610.0f, kPanelFill, kBorder);
-    draw_text(r, 1534.0f, 50.0f, 2.8f, kText, "Tutorial");
+    draw_text(r, 1534.0f, 50.0f, 2.8f, kMainText, "Tutorial");
 
     for (int32_t i = 0; i < kVariantCount; i++) {
         const float x = 1534.0f + 116.0f * static_cast<float>(i);
@@ -172,7 +168,7 @@ void draw_right_panel(App* app, int32_t count, Choice* choice) {
         } else if (over) {
             fill_round_rect(r, 1522.0f, y, 356.0f, 48.0f, 8.0f, kHoveredRow);
         }
-        const Colour colour = current ? kText : kDim;
+        const Colour colour = current ? kMainText : kDimText;
         draw_text(r, 1536.0f, y + 16.0f, 2.0f, colour, "%d", i + 1);
         draw_text(r, 1572.0f, y + 16.0f, 2.0f, colour, "%s", lesson_at(tutorial.variant, i).title);
         const int32_t* done = done_flag(tutorial.variant, i);

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "board/looks.h"
+#include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
@@ -13,11 +14,6 @@
 
 namespace {
 
-constexpr Colour kMainText = rgba(246, 240, 222);
-constexpr Colour kDimText = rgba(190, 186, 160);
-constexpr Colour kAccent = rgba(246, 190, 80);
-constexpr Colour kBorder = rgba(128, 124, 84);
-constexpr Colour kPanelFill = rgba(30, 32, 22, 232);
 constexpr Colour kStripe = rgba(46, 49, 34);
 
 constexpr float kRowHeight = 104.0f;
