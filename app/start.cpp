@@ -243,7 +243,8 @@ int app_main(int argc, char** argv) {
     load_piece_art(app->renderer, app->asset_root);
     load_board_art(app->renderer, app->asset_root);
 
-    find_pref_dir(app, options.saves);
+    // A "--saves" folder was set before the platform started; only the per-user one is left.
+    if (!options.saves) find_pref_dir(app, nullptr);
     load_settings(app->pref_dir);
     if (!shot) sound_init(app->asset_root);
     apply_display_settings(app);
