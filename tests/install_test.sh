@@ -12,13 +12,7 @@ export SDL_VIDEODRIVER=offscreen SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=so
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-# Width and height from a PNG's IHDR chunk, as "W H".
-png_size() {
-  local bytes
-  bytes=$(od -An -tu1 -j16 -N8 "$1" | tr -s ' ')
-  set -- $bytes
-  echo "$(( ($1 << 24) | ($2 << 16) | ($3 << 8) | $4 )) $(( ($5 << 24) | ($6 << 16) | ($7 << 8) | $8 ))"
-}
+source "$(dirname "$0")/png_size.sh"
 
 # A component install writes its own manifest, so a developer's own install_manifest.txt (what
 # `make uninstall` reads) is left alone.

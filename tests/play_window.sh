@@ -26,9 +26,5 @@ for turn in 1 2 3 4; do
   sleep 1 # the reply's animation: the board takes no input until it is over
 done
 [ "$(autosave_count)" -ge 8 ] || fail "only $(autosave_count) moves: $(autosave_moves)"
-kill -TERM "$game_pid"
-wait "$game_pid"
-status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+quit_game_window
 echo "play_window: all passed ($(autosave_moves))"

@@ -46,9 +46,5 @@ case "$(autosave_moves)" in
   *) fail "another game after Continue: $(autosave_moves)" ;;
 esac
 grep -q '"name":	"Reynard"' "$work/saves/autosave.json" || fail "the name was lost"
-kill -TERM "$game_pid"
-wait "$game_pid"
-status=$?
-game_pid=
-[ "$status" -eq 0 ] || fail "exit status $status"
+quit_game_window
 echo "screens_window: all passed ($(autosave_moves))"

@@ -4,36 +4,8 @@
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -u
 program=$1
-command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb/xdotool"; exit 77; }
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/qm-shell-window-XXXXXX")
-xvfb_pid=
-game_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; [ -f "$work/err" ] && sed 's/^/  program: /' "$work/err"; exit 1; }
-
-# Xvfb picks a free display itself and writes its number to the descriptor.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
-export DISPLAY=:$(cat "$work/display")
-
-mkdir -p "$work/saves"
-
-# Width and height from a PNG's IHDR chunk, as "W H".
-png_size() {
-  local bytes
-  bytes=$(od -An -tu1 -j16 -N8 "$1" | tr -s ' ')
-  set -- $bytes
-  echo "$(( ($1 << 24) | ($2 << 16) | ($3 << 8) | $4 )) $(( ($5 << 24) | ($6 << 16) | ($7 << 8) | $8 ))"
-}
+source "$(dirname "$0")/window_support.sh"
+source "$(dirname "$0")/png_size.sh"
 
 # With no wait nothing pumps the window system's events before the read-back, yet the picture
 # has the full 1920x1080 that the hidden window was resized to.

@@ -87,3 +87,12 @@ wait_for_moves() { # n, seconds
   for _ in $(seq $(( $2 * 10 ))); do [ "$(autosave_count)" -ge "$1" ] && return 0; sleep 0.1; done
   return 1
 }
+
+# Asks the program to quit as closing its window would (SIGTERM); it must end with status 0.
+quit_game_window() {
+  kill -TERM "$game_pid"
+  wait "$game_pid"
+  local status=$?
+  game_pid=
+  [ "$status" -eq 0 ] || fail "exit status $status"
+}
