@@ -285,7 +285,8 @@ void button(SDL_Renderer* r, float x, float y, float w, const char* label, bool 
     draw_text_centered(r, x + w / 2, y + 22, 2.2f, rgba(246, 236, 210), "%s", label);
 }
 
-void draw_play(SDL_Renderer* r, SDL_Texture* table, SDL_Texture* board) {
+// The table (a picture, else a gradient) with the board and its pieces: what both screens share.
+void draw_table_and_board(SDL_Renderer* r, SDL_Texture* table, SDL_Texture* board) {
     if (table) {
         SDL_RenderTexture(r, table, nullptr, nullptr);
     } else {
@@ -293,6 +294,10 @@ void draw_play(SDL_Renderer* r, SDL_Texture* table, SDL_Texture* board) {
     }
     draw_board(r, board);
     draw_pieces(r);
+}
+
+void draw_play(SDL_Renderer* r, SDL_Texture* table, SDL_Texture* board) {
+    draw_table_and_board(r, table, board);
     side_panel(r, 30, "Fox", "Computer, Hard", 4);
     side_panel(r, 1510, "Geese", "Player 2", 0);
     draw_text_centered(r, 1700, 520, 2.0f, rgba(246, 236, 210), "Move 12");
@@ -302,13 +307,7 @@ void draw_play(SDL_Renderer* r, SDL_Texture* table, SDL_Texture* board) {
 }
 
 void draw_tutorial(SDL_Renderer* r, SDL_Texture* table, SDL_Texture* board) {
-    if (table) {
-        SDL_RenderTexture(r, table, nullptr, nullptr);
-    } else {
-        vertical_gradient(r, 0, 0, kWidth, kHeight, rgba(40, 52, 30), rgba(18, 24, 14));
-    }
-    draw_board(r, board);
-    draw_pieces(r);
+    draw_table_and_board(r, table, board);
     draw_panel(r, 30, 30, 380, 1020, rgba(30, 32, 22, 232), rgba(120, 110, 70));
     draw_text(r, 50, 60, 3.0f, rgba(246, 196, 84), "Lesson 4");
     draw_text(r, 50, 120, 2.2f, rgba(246, 236, 210), "Jumping over a goose");
