@@ -16,15 +16,23 @@ SDL_Vertex vertex(float x, float y, SDL_FColor colour) {
     return SDL_Vertex{SDL_FPoint{x, y}, colour, SDL_FPoint{0.0f, 0.0f}};
 }
 
-// Draws with the blend mode an opaque colour allows: blending it changes nothing, and the
-// software renderer fills much faster without it.
+// An opaque colour is drawn without blending: blending it changes nothing, and the software
+// renderer fills much faster without it. 1 when the mode was switched, the old one in *kept.
+int skip_blending(SDL_Renderer* renderer, Colour colour, SDL_BlendMode* kept) {
+    if ((colour >> 24) != 0xff || !SDL_GetRenderDrawBlendMode(renderer, kept)) return 0;
+    return SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+}
+
+void restore_blending(SDL_Renderer* renderer, int switched, SDL_BlendMode kept) {
+    if (switched) SDL_SetRenderDrawBlendMode(renderer, kept);
+}
+
 void draw_mesh(SDL_Renderer* renderer, Colour colour, const SDL_Vertex* vertices, int count,
                const int* indices, int index_count) {
     SDL_BlendMode kept = SDL_BLENDMODE_BLEND;
-    const int opaque = (colour >> 24) == 0xff && SDL_GetRenderDrawBlendMode(renderer, &kept);
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    const int switched = skip_blending(renderer, colour, &kept);
     SDL_RenderGeometry(renderer, nullptr, vertices, count, indices, index_count);
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer, kept);
+    restore_blending(renderer, switched, kept);
 }
 
 } // namespace
@@ -39,10 +47,9 @@ void fill_rect(SDL_Renderer* renderer, float x, float y, float w, float h, Colou
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_FRect rect{x, y, w, h};
     SDL_BlendMode kept = SDL_BLENDMODE_BLEND;
-    const int opaque = c.a == 0xff && SDL_GetRenderDrawBlendMode(renderer, &kept);
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    const int switched = skip_blending(renderer, colour, &kept);
     SDL_RenderFillRect(renderer, &rect);
-    if (opaque) SDL_SetRenderDrawBlendMode(renderer, kept);
+    restore_blending(renderer, switched, kept);
 }
 
 void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
