@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/sound.h"
+#include "board/looks.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
 #include "play/turn.h"
@@ -13,8 +14,8 @@
 #include "screens/setup_screen.h"
 #include "screens/title_screen.h"
 #include "screens/tutorial_screen.h"
-#include "store/saves_screen.h"
 #include "store/path.h"
+#include "store/saves_screen.h"
 #include "store/settings.h"
 
 App g_app;
@@ -99,6 +100,13 @@ void handle_event(App* app, SDL_Event* event) {
             }
         }
         break;
+    case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
+    case SDL_EVENT_WINDOW_DISPLAY_CHANGED: {
+        int w = 0;
+        int h = 0;
+        if (app->renderer && SDL_GetRenderOutputSize(app->renderer, &w, &h)) fit_board_art(w, h);
+        break;
+    }
     default:
         break;
     }

@@ -9,6 +9,7 @@
 #include "app/sound.h"
 #include "app/start.h"
 #include "board/looks.h"
+#include "draw/pictures.h"
 #include "draw/png.h"
 #include "draw/text.h"
 #include "play/anim.h"
@@ -170,6 +171,7 @@ static void main_loop(App* app) {
         app->now = SDL_GetTicks();
         run_frame();
         SDL_RenderPresent(app->renderer);
+        update_art();
         if (first_frame_file) {
             bench_first_frame(app, first_frame_file);
             first_frame_file = nullptr;
@@ -240,6 +242,8 @@ int app_main(int argc, char** argv) {
     SDL_SetRenderVSync(app->renderer, 1);
     load_icon(app);
     text_init(app->asset_root);
+    // A screenshot run draws a few pictures once: they are decoded as it draws them.
+    set_background_decoding(!shot);
     load_piece_art(app->renderer, app->asset_root);
     load_board_art(app->renderer, app->asset_root);
 

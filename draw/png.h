@@ -4,8 +4,13 @@
 #include <SDL3/SDL.h>
 #include <cstddef>
 
-// A new surface (caller destroys it), or nullptr with the reason in error.
+// A new RGBA32 surface (caller destroys it), or nullptr with the reason in error.
 SDL_Surface* png_load(const char* path, char* error, size_t error_size);
+// The same in the given format: RGBA32 and BGRA32 are decoded straight into, any other format is
+// converted to after decoding. With opaque given, it is set to 1 when no pixel lets anything
+// through; a file without an alpha channel is opaque without a look at its pixels.
+SDL_Surface* png_load_as(const char* path, SDL_PixelFormat format, int* opaque, char* error,
+                         size_t error_size);
 // 1 on success; 0 with the reason in error. A file that the failing call created is removed; a
 // path that was there before is kept (an existing file may then hold part of the picture).
 int png_save(SDL_Surface* surface, const char* path, char* error, size_t error_size);

@@ -26,7 +26,7 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config clang-format xz-utils ca-certificates
   clang-14 libclang-rt-14-dev
   libcjson-dev libpng-dev libvorbis-dev libogg-dev libfreetype-dev libharfbuzz-dev libzstd-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  liblz4-dev libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxfixes-dev libxi-dev libxss-dev
   libxtst-dev libxkbcommon-dev libwayland-dev wayland-protocols libdecor-0-dev
   libegl-dev libgl-dev libgles-dev libdrm-dev libgbm-dev
