@@ -2,6 +2,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/app.h"
 #include "app/options.h"
@@ -199,6 +202,12 @@ static int start_video(int shot) {
 
 int app_main(int argc, char** argv) {
     if (print_info_option(argc, argv)) return 0;
+#ifdef __GLIBC__
+    // Pictures of megabytes are decoded, copied into textures and freed. By default glibc then
+    // serves blocks up to the size of the largest freed one from its heaps, which keep the
+    // memory; a fixed threshold gives every such block back when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     App* app = &g_app;
     Options options;
     parse_options(argc, argv, &options);
