@@ -110,6 +110,19 @@ void decode(const Source& source, Decoded* out) {
     }
 }
 
+// With the lock held and the slot idle or queued: decodes it without the lock, which it holds
+// again on return, the slot decoded.
+void decode_slot(Slot* slot) {
+    set_state(*slot, slot_decoding);
+    unlock_pictures();
+    Decoded decoded;
+    decode(slot->source, &decoded);
+    lock_pictures();
+    slot->decoded = decoded;
+    set_state(*slot, slot_decoded);
+    SDL_BroadcastCondition(pictures.finished);
+}
+
 int decoder_main(void*) {
     lock_pictures();
     while (!pictures.stopping) {
@@ -123,14 +136,7 @@ int decoder_main(void*) {
             SDL_WaitCondition(pictures.work, pictures.lock);
             continue;
         }
-        set_state(*next, slot_decoding);
-        unlock_pictures();
-        Decoded decoded;
-        decode(next->source, &decoded);
-        lock_pictures();
-        next->decoded = decoded;
-        set_state(*next, slot_decoded);
-        SDL_BroadcastCondition(pictures.finished);
+        decode_slot(next);
     }
     unlock_pictures();
     return 0;
@@ -249,15 +255,7 @@ SDL_Texture* picture_texture(int slot) {
     if (state_of(*s) == slot_made) return s->texture; // only this thread leaves that state
     lock_pictures();
     const SlotState state = state_of(*s);
-    if (state == slot_idle || state == slot_queued) {
-        set_state(*s, slot_decoding);
-        unlock_pictures();
-        Decoded decoded;
-        decode(s->source, &decoded);
-        lock_pictures();
-        s->decoded = decoded;
-        set_state(*s, slot_decoded);
-    }
+    if (state == slot_idle || state == slot_queued) decode_slot(s);
     wait_for_decoder(s);
     make_texture(s);
     return s->texture;
