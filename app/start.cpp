@@ -12,7 +12,6 @@
 #include "app/sound.h"
 #include "app/start.h"
 #include "board/looks.h"
-#include "draw/pictures.h"
 #include "draw/png.h"
 #include "draw/text.h"
 #include "play/anim.h"
@@ -220,6 +219,8 @@ int app_main(int argc, char** argv) {
         return 1;
     }
     find_asset_root(app->asset_root, sizeof app->asset_root);
+    // The pictures decode while the window opens.
+    begin_loading_art(app->asset_root, !shot);
 
     SDL_WindowFlags flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY;
     if (shot) {
@@ -235,6 +236,8 @@ int app_main(int argc, char** argv) {
         std::snprintf(error, sizeof error, "%s", SDL_GetError());
         SDL_Log("%s", error);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quillmarsh", error, nullptr);
+        unload_piece_art(); // joins the pictures' decoders
+        unload_board_art();
         return 1;
     }
     if (shot) {
@@ -251,8 +254,6 @@ int app_main(int argc, char** argv) {
     SDL_SetRenderVSync(app->renderer, 1);
     load_icon(app);
     text_init(app->asset_root);
-    // A screenshot run draws a few pictures once: they are decoded as it draws them.
-    set_background_decoding(!shot);
     load_piece_art(app->renderer, app->asset_root);
     load_board_art(app->renderer, app->asset_root);
 

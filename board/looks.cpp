@@ -37,13 +37,19 @@ struct ArtState {
     int small[kVariantCount];
     int table;
     BoardSize size;
+    int pieces_added; // the slots are taken
+    int boards_added;
+    int everything_ahead; // every picture is decoded ahead, else only the table
 };
 
 ArtState art = {{{-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}},
                 {{-1, -1}, {-1, -1}, {-1, -1}},
                 {-1, -1, -1},
                 -1,
-                board_1040};
+                board_1040,
+                0,
+                0,
+                1};
 
 // What the background decoders take first: what the first frame of any screen draws.
 constexpr int kUrgencyTable = 3;
@@ -61,14 +67,14 @@ int clamp_look(int32_t look) {
 
 // The slot of "%s/assets/FOLDER/NAME.png", with its pixel cache; -1 when the file is not there,
 // after logging it if log_missing.
-int add_picture(SDL_Renderer* renderer, const char* asset_root, const char* folder,
+int add_picture(SDL_PixelFormat format, const char* asset_root, const char* folder,
                 const char* name, int never_faded, int urgency, int log_missing) {
     char path[1100];
     char cache[1100];
     std::snprintf(path, sizeof path, "%s/assets/%s/%s.png", asset_root, folder, name);
     std::snprintf(cache, sizeof cache, "%s/assets/cache/%s/%s.pixels", asset_root, folder, name);
     char error[256];
-    const int slot = picture_add(renderer, path, cache, never_faded, urgency, error, sizeof error);
+    const int slot = picture_add(path, cache, format, never_faded, urgency, error, sizeof error);
     if (slot < 0 && log_missing) SDL_Log("cannot load %s: %s (drawing a stand-in)", path, error);
     return slot;
 }
@@ -79,16 +85,59 @@ BoardSize size_for(int pixel_width, int pixel_height) {
     return pixel_width > kLogicalWidth || pixel_height > kLogicalHeight ? board_2048 : board_1040;
 }
 
-BoardSize size_for_renderer(SDL_Renderer* renderer) {
-    int w = 0;
-    int h = 0;
-    if (!SDL_GetRenderOutputSize(renderer, &w, &h)) return board_1040;
-    return size_for(w, h);
-}
-
 void remove_slot(int* slot) {
     picture_remove(*slot);
     *slot = -1;
+}
+
+void prefetch_ahead(int slot) {
+    if (art.everything_ahead) picture_prefetch(slot);
+}
+
+// The slots of the 16 piece pictures, missing files logged in table order.
+void add_pieces(SDL_PixelFormat format, const char* asset_root) {
+    for (int kind = 0; kind < kKindCount; kind++) {
+        for (int look = 0; look < kLookCount; look++) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s_%d", piece_kind_table[kind].file_name, look + 1);
+            const int slot = add_picture(format, asset_root, "pieces", name, 0, kUrgencyPiece, 1);
+            art.pieces[kind][look] = slot;
+            prefetch_ahead(slot);
+        }
+    }
+    art.pieces_added = 1;
+}
+
+// The slots of the board pictures, by variant large and then small, then the table.
+void add_boards(SDL_PixelFormat format, const char* asset_root) {
+    for (int v = 0; v < kVariantCount; v++) {
+        const char* id = variant_table[v].id;
+        char name[64];
+        std::snprintf(name, sizeof name, "%s_1040", id);
+        // The picture of one size is not logged: the other one stands in for it.
+        int* large = art.large[v];
+        large[board_1040] = add_picture(format, asset_root, "boards", name, 1, kUrgencyLarge, 0);
+        large[board_2048] =
+            add_picture(format, asset_root, "boards", id, 1, kUrgencyLarge, large[board_1040] < 0);
+        if (large[board_1040] < 0) large[board_1040] = large[board_2048];
+        if (large[board_2048] < 0) large[board_2048] = large[board_1040];
+        prefetch_ahead(large[art.size]);
+        std::snprintf(name, sizeof name, "%s_small", id);
+        art.small[v] = add_picture(format, asset_root, "boards", name, 1, kUrgencySmall, 1);
+        prefetch_ahead(art.small[v]);
+    }
+    art.table = add_picture(format, asset_root, "boards", "table", 1, kUrgencyTable, 1);
+    // Every screen draws it first.
+    picture_prefetch(art.table);
+    art.boards_added = 1;
+}
+
+// Once both kinds of art are gone, the renderer may go, and the next start decodes everything
+// ahead again.
+void forget_art_start() {
+    if (art.pieces_added || art.boards_added) return;
+    art.everything_ahead = 1;
+    set_picture_renderer(nullptr);
 }
 
 } // namespace
@@ -109,16 +158,16 @@ Colour look_colour(int32_t kind, int32_t look) {
     return piece_kind_table[clamp_kind(kind)].look_colours[clamp_look(look)];
 }
 
+void begin_loading_art(const char* asset_root, int everything) {
+    art.everything_ahead = everything;
+    const SDL_PixelFormat format = picture_format(nullptr);
+    if (!art.pieces_added) add_pieces(format, asset_root);
+    if (!art.boards_added) add_boards(format, asset_root);
+}
+
 void load_piece_art(SDL_Renderer* renderer, const char* asset_root) {
-    for (int kind = 0; kind < kKindCount; kind++) {
-        for (int look = 0; look < kLookCount; look++) {
-            char name[64];
-            std::snprintf(name, sizeof name, "%s_%d", piece_kind_table[kind].file_name, look + 1);
-            const int slot = add_picture(renderer, asset_root, "pieces", name, 0, kUrgencyPiece, 1);
-            art.pieces[kind][look] = slot;
-            picture_prefetch(slot);
-        }
-    }
+    set_picture_renderer(renderer);
+    if (!art.pieces_added) add_pieces(picture_format(renderer), asset_root);
 }
 
 void unload_piece_art() {
@@ -127,6 +176,8 @@ void unload_piece_art() {
     for (auto& kind : art.pieces) {
         for (int& slot : kind) remove_slot(&slot);
     }
+    art.pieces_added = 0;
+    forget_art_start();
 }
 
 SDL_Texture* load_board_texture(SDL_Renderer* renderer, const char* asset_root, const char* name) {
@@ -138,25 +189,11 @@ SDL_Texture* load_board_texture(SDL_Renderer* renderer, const char* asset_root, 
 }
 
 void load_board_art(SDL_Renderer* renderer, const char* asset_root) {
-    art.size = size_for_renderer(renderer);
-    for (int v = 0; v < kVariantCount; v++) {
-        const char* id = variant_table[v].id;
-        char name[64];
-        std::snprintf(name, sizeof name, "%s_1040", id);
-        // The picture of the size not needed is not logged: the other one stands in for it.
-        int* large = art.large[v];
-        large[board_1040] = add_picture(renderer, asset_root, "boards", name, 1, kUrgencyLarge, 0);
-        large[board_2048] = add_picture(renderer, asset_root, "boards", id, 1, kUrgencyLarge,
-                                        large[board_1040] < 0);
-        if (large[board_1040] < 0) large[board_1040] = large[board_2048];
-        if (large[board_2048] < 0) large[board_2048] = large[board_1040];
-        picture_prefetch(large[art.size]);
-        std::snprintf(name, sizeof name, "%s_small", id);
-        art.small[v] = add_picture(renderer, asset_root, "boards", name, 1, kUrgencySmall, 1);
-        picture_prefetch(art.small[v]);
-    }
-    art.table = add_picture(renderer, asset_root, "boards", "table", 1, kUrgencyTable, 1);
-    picture_prefetch(art.table);
+    set_picture_renderer(renderer);
+    if (!art.boards_added) add_boards(picture_format(renderer), asset_root);
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRenderOutputSize(renderer, &w, &h)) fit_board_art(w, h);
 }
 
 void unload_board_art() {
@@ -168,13 +205,16 @@ void unload_board_art() {
         remove_slot(&art.small[v]);
     }
     remove_slot(&art.table);
+    art.boards_added = 0;
+    art.size = board_1040;
+    forget_art_start();
 }
 
 void fit_board_art(int pixel_width, int pixel_height) {
     const BoardSize size = size_for(pixel_width, pixel_height);
     if (size == art.size) return;
     art.size = size;
-    for (auto& large : art.large) picture_prefetch(large[size]);
+    for (auto& large : art.large) prefetch_ahead(large[size]);
 }
 
 void update_art() {
@@ -194,8 +234,8 @@ SDL_Texture* board_texture(int32_t variant, int small) {
     const int other = art.large[variant][1 - art.size];
     // Until the size needed is decoded, the other size, if it is at hand, is drawn instead of
     // waiting; otherwise the frame waits for the size needed.
-    if (other != wanted && !picture_at_hand(wanted) && picture_held(other) &&
-        picture_prefetch(wanted)) {
+    if (art.everything_ahead && other != wanted && !picture_at_hand(wanted) &&
+        picture_held(other)) {
         return picture_texture(other);
     }
     SDL_Texture* texture = picture_texture(wanted);

@@ -31,8 +31,12 @@ const char* kind_display_name(int32_t kind);
 const char* look_name(int32_t kind, int32_t look);
 Colour look_colour(int32_t kind, int32_t look);
 
-// Missing files are logged here, in order; the rest is decoded later (see above). Unloading joins
-// the decoders first.
+// Takes the pictures' slots before the renderer exists, logging the missing files in order, and
+// sets decoders going on them: on every picture (a window), or on the table alone (a screenshot
+// run, which draws few pictures once: the others are decoded as it draws them).
+void begin_loading_art(const char* asset_root, int everything);
+// Without begin_loading_art these take the slots themselves and decode everything ahead. The
+// textures are made for this renderer. Unloading joins the decoders first.
 void load_piece_art(SDL_Renderer* renderer, const char* asset_root);
 void unload_piece_art();
 // The large boards come at 1040 px ("meadow_1040.png") and 2048 px ("meadow.png"), either

@@ -28,7 +28,7 @@ enum SlotState : int {
 struct Source {
     char png_path[1100];
     char cache_path[1100];
-    SDL_PixelFormat format; // the renderer's, which the pixels are decoded into
+    SDL_PixelFormat format; // what the pixels are decoded into
 };
 
 struct Decoded {
@@ -43,10 +43,8 @@ struct Slot {
     int urgency;
     // Changed under the lock; atomic so that a drawing may look without it.
     SDL_AtomicInt state;
-    Decoded decoded; // under the lock, while the state is decoded
-    // Main thread only.
-    SDL_Renderer* renderer;
-    SDL_Texture* texture;
+    Decoded decoded;      // under the lock, while the state is decoded
+    SDL_Texture* texture; // main thread only
 };
 
 struct Pictures {
@@ -57,7 +55,7 @@ struct Pictures {
     SDL_Thread* decoders[kMaxDecoders];
     int decoder_count;
     int stopping;
-    int background_off; // zero-filled means on
+    SDL_Renderer* renderer; // main thread only
 };
 
 Pictures pictures;
@@ -81,20 +79,6 @@ void lock_pictures() {
 
 void unlock_pictures() {
     SDL_UnlockMutex(pictures.lock);
-}
-
-// The first 32-bit texture format with alpha that the renderer offers, the one it would convert
-// a picture to; RGBA32 when it names none.
-SDL_PixelFormat texture_format_with_alpha(SDL_Renderer* renderer) {
-    const SDL_PixelFormat* formats = static_cast<const SDL_PixelFormat*>(SDL_GetPointerProperty(
-        SDL_GetRendererProperties(renderer), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
-    for (int i = 0; formats && formats[i] != SDL_PIXELFORMAT_UNKNOWN; i++) {
-        if (SDL_ISPIXELFORMAT_ALPHA(formats[i]) && !SDL_ISPIXELFORMAT_10BIT(formats[i]) &&
-            SDL_BYTESPERPIXEL(formats[i]) == 4) {
-            return formats[i];
-        }
-    }
-    return SDL_PIXELFORMAT_RGBA32;
 }
 
 // Thread-safe: reads only the source and files.
@@ -142,15 +126,15 @@ int decoder_main(void*) {
     return 0;
 }
 
-void start_decoders() {
-    if (pictures.decoder_count > 0) return;
-    int count = SDL_GetNumLogicalCPUCores() - 1;
-    count = count < 1 ? 1 : (count > kMaxDecoders ? kMaxDecoders : count);
-    for (int i = 0; i < count; i++) {
-        SDL_Thread* thread = SDL_CreateThread(decoder_main, "art", nullptr);
-        if (!thread) break; // the main thread decodes what no thread took
-        pictures.decoders[pictures.decoder_count++] = thread;
-    }
+// One decoder more for each picture asked for ahead, up to one core less than there are (and at
+// most kMaxDecoders): a screenshot run that asks for one gets one.
+void add_decoder() {
+    int most = SDL_GetNumLogicalCPUCores() - 1;
+    most = most < 1 ? 1 : (most > kMaxDecoders ? kMaxDecoders : most);
+    if (pictures.decoder_count >= most) return;
+    SDL_Thread* thread = SDL_CreateThread(decoder_main, "art", nullptr);
+    // Without it the main thread decodes what no thread took.
+    if (thread) pictures.decoders[pictures.decoder_count++] = thread;
 }
 
 Slot* slot_at(int slot) {
@@ -192,7 +176,8 @@ SDL_Texture* texture_from(SDL_Renderer* renderer, const char* path, int never_fa
 void make_texture(Slot* slot) {
     const Decoded decoded = take_decoded(slot);
     unlock_pictures();
-    slot->texture = texture_from(slot->renderer, slot->source.png_path, slot->never_faded, decoded);
+    slot->texture =
+        texture_from(pictures.renderer, slot->source.png_path, slot->never_faded, decoded);
 }
 
 // Waits, with the lock held, until no decoder has the slot.
@@ -202,11 +187,27 @@ void wait_for_decoder(Slot* slot) {
 
 } // namespace
 
-void set_background_decoding(int on) {
-    pictures.background_off = !on;
+SDL_PixelFormat picture_format(SDL_Renderer* renderer) {
+    const SDL_PixelFormat* formats =
+        renderer ? static_cast<const SDL_PixelFormat*>(
+                       SDL_GetPointerProperty(SDL_GetRendererProperties(renderer),
+                                              SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr))
+                 : nullptr;
+    for (int i = 0; formats && formats[i] != SDL_PIXELFORMAT_UNKNOWN; i++) {
+        if (SDL_ISPIXELFORMAT_ALPHA(formats[i]) && !SDL_ISPIXELFORMAT_10BIT(formats[i]) &&
+            SDL_BYTESPERPIXEL(formats[i]) == 4) {
+            return formats[i];
+        }
+    }
+    // The software and OpenGL renderers both name this first.
+    return SDL_PIXELFORMAT_ARGB8888;
 }
 
-int picture_add(SDL_Renderer* renderer, const char* png_path, const char* cache_path,
+void set_picture_renderer(SDL_Renderer* renderer) {
+    pictures.renderer = renderer;
+}
+
+int picture_add(const char* png_path, const char* cache_path, SDL_PixelFormat format,
                 int never_faded, int urgency, char* error, size_t error_size) {
     struct stat info {};
     if (stat(png_path, &info) != 0) {
@@ -227,31 +228,30 @@ int picture_add(SDL_Renderer* renderer, const char* png_path, const char* cache_
     std::snprintf(slot.source.png_path, sizeof slot.source.png_path, "%s", png_path);
     std::snprintf(slot.source.cache_path, sizeof slot.source.cache_path, "%s",
                   cache_path ? cache_path : "");
-    slot.source.format = texture_format_with_alpha(renderer);
+    slot.source.format = format;
     slot.never_faded = never_faded;
     slot.urgency = urgency;
-    slot.renderer = renderer;
     set_state(slot, slot_idle);
     unlock_pictures();
     return index;
 }
 
-int picture_prefetch(int slot) {
+void picture_prefetch(int slot) {
     Slot* s = slot_at(slot);
-    if (!s || pictures.background_off) return 0;
-    start_decoders();
+    if (!s) return;
     lock_pictures();
-    if (state_of(*s) == slot_idle) {
+    const int queued = state_of(*s) == slot_idle;
+    if (queued) {
         set_state(*s, slot_queued);
         SDL_SignalCondition(pictures.work);
     }
     unlock_pictures();
-    return 1;
+    if (queued) add_decoder();
 }
 
 SDL_Texture* picture_texture(int slot) {
     Slot* s = slot_at(slot);
-    if (!s) return nullptr;
+    if (!s || !pictures.renderer) return nullptr;
     if (state_of(*s) == slot_made) return s->texture; // only this thread leaves that state
     lock_pictures();
     const SlotState state = state_of(*s);
@@ -301,6 +301,7 @@ void picture_remove(int slot) {
 }
 
 void pictures_adopt() {
+    if (!pictures.renderer) return;
     size_t made = 0;
     for (Slot& slot : pictures.slots) {
         if (made >= kAdoptBytesPerCall) return;
@@ -341,7 +342,7 @@ SDL_Texture* load_picture_texture(SDL_Renderer* renderer, const char* png_path,
     Source source{};
     std::snprintf(source.png_path, sizeof source.png_path, "%s", png_path);
     std::snprintf(source.cache_path, sizeof source.cache_path, "%s", cache_path ? cache_path : "");
-    source.format = texture_format_with_alpha(renderer);
+    source.format = picture_format(renderer);
     Decoded decoded;
     decode(source, &decoded);
     return texture_from(renderer, png_path, never_faded, decoded);

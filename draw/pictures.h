@@ -9,21 +9,21 @@
 
 constexpr int kMaxPictures = 48;
 
-// How pictures asked for ahead are decoded: 1 (the default) on a few background threads, most
-// urgent first; 0 not at all until they are drawn, then on the main thread (a screenshot run
-// draws few of its pictures and waits for nothing else).
-void set_background_decoding(int on);
+// The format pictures are best decoded into for a renderer: the texture format it would convert
+// them to. Without a renderer yet, the one the usual renderers name first.
+SDL_PixelFormat picture_format(SDL_Renderer* renderer);
+// The renderer the textures are made for (until it is set, no texture is made).
+void set_picture_renderer(SDL_Renderer* renderer);
 
-// Takes a slot for the picture in png_path, to be decoded into the texture format of renderer;
-// cache_path names its decoded-pixel cache (it may be absent or stale). Returns the slot, or -1
-// with the reason in error when the file is not there or no slot is free. Pictures marked
-// never_faded that turn out opaque everywhere are drawn without blending. urgency orders the
-// background decoders' work: larger first.
-int picture_add(SDL_Renderer* renderer, const char* png_path, const char* cache_path,
+// Takes a slot for the picture in png_path, to be decoded into format; cache_path names its
+// decoded-pixel cache (it may be absent or stale). Returns the slot, or -1 with the reason in
+// error when the file is not there or no slot is free. Pictures marked never_faded that turn
+// out opaque everywhere are drawn without blending. urgency orders the background decoders'
+// work: larger first.
+int picture_add(const char* png_path, const char* cache_path, SDL_PixelFormat format,
                 int never_faded, int urgency, char* error, size_t error_size);
-// Asks for a picture ahead of drawing: it goes to the background decoders. 1 when they have it
-// or are done with it; 0 with background decoding off (nothing happens until it is drawn).
-int picture_prefetch(int slot);
+// Asks for a picture ahead of drawing: the background decoders take it.
+void picture_prefetch(int slot);
 // The texture, made now from the decoded pixels, or decoded now on this thread if no decoder
 // has begun it, or waited for if one has; nullptr for no slot or a picture that cannot be loaded
 // ("cannot load %s: %s (drawing a stand-in)" is logged the first time).

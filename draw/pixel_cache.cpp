@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "draw/png.h"
 
@@ -59,25 +63,47 @@ int file_checksum(const char* path, uint64_t* size, uint32_t* crc) {
     return ok;
 }
 
-// The whole file in a new buffer (caller frees it); nullptr when it cannot be read.
-unsigned char* read_whole(const char* path, size_t* size) {
-    FILE* file = std::fopen(path, "rb");
-    if (!file) return nullptr;
-    unsigned char* data = nullptr;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long length = std::ftell(file);
-        if (length > 0 && std::fseek(file, 0, SEEK_SET) == 0) {
-            data = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(length)));
-            if (data && std::fread(data, 1, static_cast<size_t>(length), file) !=
-                            static_cast<size_t>(length)) {
-                std::free(data);
-                data = nullptr;
-            }
-            *size = static_cast<size_t>(length);
-        }
+// A file mapped for reading; data is nullptr when it cannot be.
+struct Mapped {
+    const unsigned char* data;
+    size_t size;
+};
+
+Mapped map_file(const char* path) {
+    Mapped mapped{nullptr, 0};
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return mapped;
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && info.st_size > 0) {
+        void* data =
+            mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data != MAP_FAILED)
+            mapped = {static_cast<const unsigned char*>(data), static_cast<size_t>(info.st_size)};
     }
-    std::fclose(file);
-    return data;
+    close(fd);
+    return mapped;
+}
+
+void free_pixels(void*, void* pixels) {
+    SDL_free(pixels);
+}
+
+// A w x h surface whose pixels are not cleared first (they are all written at once); it frees
+// them when it is destroyed.
+SDL_Surface* uncleared_surface(int w, int h, SDL_PixelFormat format) {
+    void* pixels = SDL_malloc(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    SDL_Surface* surface = pixels ? SDL_CreateSurfaceFrom(w, h, format, pixels, w * 4) : nullptr;
+    if (!surface) {
+        SDL_free(pixels);
+        return nullptr;
+    }
+    // A failure here frees the pixels at once; the surface never frees pixels it was given.
+    if (!SDL_SetPointerPropertyWithCleanup(SDL_GetSurfaceProperties(surface), "quillmarsh.pixels",
+                                           pixels, free_pixels, nullptr)) {
+        SDL_DestroySurface(surface);
+        return nullptr;
+    }
+    return surface;
 }
 
 // Unpacks the whole lz4 frame into exactly out_size bytes; 1 only when the frame ends there
@@ -124,9 +150,10 @@ void set_error(char* error, size_t error_size, const char* message) {
 SDL_Surface* pixel_cache_load(const char* cache_path, const char* png_path, SDL_PixelFormat format,
                               int* opaque) {
     if (format != SDL_PIXELFORMAT_BGRA32 && format != SDL_PIXELFORMAT_RGBA32) return nullptr;
-    size_t size = 0;
-    unsigned char* data = read_whole(cache_path, &size);
-    if (!data) return nullptr;
+    const Mapped file = map_file(cache_path);
+    if (!file.data) return nullptr;
+    const unsigned char* data = file.data;
+    const size_t size = file.size;
     SDL_Surface* surface = nullptr;
     uint64_t png_size = 0;
     uint32_t png_crc = 0;
@@ -137,18 +164,16 @@ SDL_Surface* pixel_cache_load(const char* cache_path, const char* png_path, SDL_
                           h <= kMaxSide && get64(data + 32) == static_cast<uint64_t>(w) * h * 4;
     if (header_ok && file_checksum(png_path, &png_size, &png_crc) && png_size == get64(data + 24) &&
         png_crc == get32(data + 20)) {
-        surface = SDL_CreateSurface(static_cast<int>(w), static_cast<int>(h), format);
-        // Unpacked in one piece, so rows must lie end to end.
-        if (surface && (surface->pitch != static_cast<int>(w * 4) ||
-                        !unpack(data + kHeaderSize, size - kHeaderSize, surface->pixels,
-                                static_cast<size_t>(w) * h * 4))) {
+        surface = uncleared_surface(static_cast<int>(w), static_cast<int>(h), format);
+        if (surface && !unpack(data + kHeaderSize, size - kHeaderSize, surface->pixels,
+                               static_cast<size_t>(w) * h * 4)) {
             SDL_DestroySurface(surface);
             surface = nullptr;
         }
         if (surface && format == SDL_PIXELFORMAT_RGBA32) swap_red_blue(surface);
         if (surface) *opaque = (get32(data + 16) & kFlagOpaque) != 0;
     }
-    std::free(data);
+    munmap(const_cast<unsigned char*>(file.data), file.size);
     return surface;
 }
 

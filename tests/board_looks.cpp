@@ -2,7 +2,6 @@
 #include <filesystem>
 #include <set>
 
-#include "draw/pictures.h"
 #include "draw/png.h"
 #include "tests/board_support.h"
 
@@ -227,17 +226,19 @@ TEST(BoardArt, TheWindowsPixelsPickTheBoardsSize) {
         EXPECT_EQ(texture_width(board_texture(0, 0)), 64);
         unload_board_art();
     }
-    // Decoding only what is drawn, the size needed is decoded when the board is drawn.
-    set_background_decoding(0);
+    // Decoding only what is drawn (a screenshot run), the size needed is decoded when the board
+    // is drawn.
     {
+        begin_loading_art(root.c_str(), 0);
         Canvas canvas(1920, 1080);
+        load_piece_art(canvas.renderer, root.c_str());
         load_board_art(canvas.renderer, root.c_str());
         EXPECT_EQ(texture_width(board_texture(0, 0)), 32);
         fit_board_art(1920, 1200);
         EXPECT_EQ(texture_width(board_texture(0, 0)), 64);
+        unload_piece_art();
         unload_board_art();
     }
-    set_background_decoding(1);
 }
 
 // Either size of a large board stands in for the other, silently; without both the board is

@@ -155,23 +155,24 @@ TEST(PixelCache, IsNotUsedUnlessItMatchesItsPngFile) {
     put_file(png, good_png);
     put_file(cache, changed(good.size() / 2, 1));
     Canvas canvas(64, 64);
-    set_background_decoding(0);
-    const int slot =
-        picture_add(canvas.renderer, png.c_str(), cache.c_str(), 1, 0, error, sizeof error);
+    set_picture_renderer(canvas.renderer);
+    const int slot = picture_add(png.c_str(), cache.c_str(), picture_format(canvas.renderer), 1, 0,
+                                 error, sizeof error);
     ASSERT_GE(slot, 0) << error;
     float w = 0, h = 0;
     ASSERT_TRUE(SDL_GetTextureSize(picture_texture(slot), &w, &h));
     EXPECT_EQ(w, 40.0f);
     picture_remove(slot);
-    set_background_decoding(1);
+    set_picture_renderer(nullptr);
 }
 
 class Pictures : public ::testing::Test {
   protected:
+    void SetUp() override { set_picture_renderer(canvas.renderer); }
     void TearDown() override {
         pictures_stop();
         for (int slot : slots) picture_remove(slot);
-        set_background_decoding(1);
+        set_picture_renderer(nullptr);
     }
     // A picture of w x h (its width says which it is), with its cache when cached.
     int add(int w, int h, int urgency = 0, bool cached = true) {
@@ -183,8 +184,9 @@ class Pictures : public ::testing::Test {
         if (cached) {
             EXPECT_TRUE(pixel_cache_write(png.c_str(), cache.c_str(), error, sizeof error));
         }
-        const int slot = picture_add(canvas.renderer, png.c_str(), cached ? cache.c_str() : nullptr,
-                                     1, urgency, error, sizeof error);
+        const int slot =
+            picture_add(png.c_str(), cached ? cache.c_str() : nullptr,
+                        picture_format(canvas.renderer), 1, urgency, error, sizeof error);
         EXPECT_GE(slot, 0) << error;
         slots.push_back(slot);
         return slot;
@@ -203,7 +205,7 @@ class Pictures : public ::testing::Test {
 // a drawing that needs one that is not ready yet decodes or waits for it, and gets it.
 TEST_F(Pictures, DecodedInTheBackgroundOrWaitedFor) {
     for (int i = 0; i < 12; i++) add(200 + i, 150, i % 3, i % 2 == 0);
-    for (int slot : slots) EXPECT_EQ(picture_prefetch(slot), 1);
+    for (int slot : slots) picture_prefetch(slot);
     // Some are asked for at once, before the decoders can have finished them all.
     for (int i = 11; i >= 8; i--) EXPECT_EQ(width_of(picture_texture(slots[i])), 200 + i);
     const uint64_t deadline = SDL_GetTicks() + 20000;
@@ -221,12 +223,10 @@ TEST_F(Pictures, DecodedInTheBackgroundOrWaitedFor) {
     }
 }
 
-// Without background decoding nothing is decoded until it is drawn; a released picture is
-// decoded again when drawn again.
-TEST_F(Pictures, DecodedWhenFirstDrawnWithoutBackgroundDecoding) {
-    set_background_decoding(0);
+// A picture not asked for ahead is decoded when it is first drawn; a released one is decoded
+// again when drawn again.
+TEST_F(Pictures, DecodedWhenFirstDrawnUnlessAskedForAhead) {
     const int slot = add(30, 20);
-    EXPECT_EQ(picture_prefetch(slot), 0);
     pictures_adopt();
     EXPECT_FALSE(picture_at_hand(slot));
     EXPECT_FALSE(picture_held(slot));
@@ -253,14 +253,13 @@ TEST_F(Pictures, StoppedDecodersLeaveTheRestToTheDrawing) {
 // when it is first drawn, and drawn as nothing.
 TEST_F(Pictures, MissingAndBrokenFiles) {
     char error[200];
-    EXPECT_EQ(picture_add(canvas.renderer, dir.file("none.png").c_str(), nullptr, 0, 0, error,
-                          sizeof error),
+    const SDL_PixelFormat format = picture_format(canvas.renderer);
+    EXPECT_EQ(picture_add(dir.file("none.png").c_str(), nullptr, format, 0, 0, error, sizeof error),
               -1);
     EXPECT_STREQ(error, "No such file or directory");
     const std::string broken = dir.file("broken.png");
     put_file(broken, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
-    const int slot =
-        picture_add(canvas.renderer, broken.c_str(), nullptr, 0, 0, error, sizeof error);
+    const int slot = picture_add(broken.c_str(), nullptr, format, 0, 0, error, sizeof error);
     ASSERT_GE(slot, 0);
     slots.push_back(slot);
     picture_prefetch(slot);
@@ -280,15 +279,16 @@ TEST_F(Pictures, SlotsAreReusedOnceRemoved) {
     std::vector<int> taken;
     for (;;) {
         const int slot =
-            picture_add(canvas.renderer, png.c_str(), nullptr, 0, 0, error, sizeof error);
+            picture_add(png.c_str(), nullptr, SDL_PIXELFORMAT_ARGB8888, 0, 0, error, sizeof error);
         if (slot < 0) break;
         taken.push_back(slot);
     }
     EXPECT_EQ(taken.size(), static_cast<size_t>(kMaxPictures));
     EXPECT_STREQ(error, "too many pictures");
     picture_remove(taken[5]);
-    EXPECT_EQ(picture_add(canvas.renderer, png.c_str(), nullptr, 0, 0, error, sizeof error),
-              taken[5]);
+    EXPECT_EQ(
+        picture_add(png.c_str(), nullptr, SDL_PIXELFORMAT_ARGB8888, 0, 0, error, sizeof error),
+        taken[5]);
     for (int slot : taken) picture_remove(slot);
 }
 
