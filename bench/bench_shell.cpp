@@ -147,12 +147,15 @@ void BM_EmptyFrameWithToast(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrameWithToast)->Unit(benchmark::kMicrosecond);
 
-// The figures with the goals they are held to (the goals halve today's memory).
-void print_goals() {
-    std::vector<double> frames;
-    for (int i = 0; i < 7; i++) frames.push_back(first_frame_ms());
-    std::printf("first frame in a window: %.0f ms, median of 7 (goal 150 ms)\n", median(frames));
+// Peak resident memory (MB) of a window on the title and of a screenshot run, medians of 3.
+// A child's peak counts the memory of the process it was started from, so this runs while the
+// bench itself is still small.
+struct Memory {
+    double window_mb = -1;
+    double shot_mb = -1;
+};
 
+Memory measure_memory() {
     const std::string saves = scratch + "/saves";
     const std::string shot = scratch + "/bench.png";
     const char* window[] = {QM_PROGRAM, "--saves", saves.c_str(), nullptr};
@@ -165,15 +168,24 @@ void print_goals() {
         if (run_program(window, 1.5, &kb) >= 0) window_mb.push_back(static_cast<double>(kb) / 1024);
         if (run_program(shot_run, 0.0, &kb) == 0) shot_mb.push_back(static_cast<double>(kb) / 1024);
     }
-    if (!window_mb.empty()) {
-        std::printf("memory, a window on the title for 1.5 s: %.0f MB max RSS, median of %zu "
-                    "(goal 122 MB)\n",
-                    median(window_mb), window_mb.size());
+    Memory memory;
+    if (!window_mb.empty()) memory.window_mb = median(window_mb);
+    if (!shot_mb.empty()) memory.shot_mb = median(shot_mb);
+    return memory;
+}
+
+// The figures with the goals they are held to (the goals halve the memory of before).
+void print_goals(const Memory& memory) {
+    std::vector<double> frames;
+    for (int i = 0; i < 7; i++) frames.push_back(first_frame_ms());
+    std::printf("first frame in a window: %.0f ms, median of 7 (goal 150 ms)\n", median(frames));
+    if (memory.window_mb >= 0) {
+        std::printf("memory, a window on the title for 1.5 s: %.0f MB max RSS (goal 122 MB)\n",
+                    memory.window_mb);
     }
-    if (!shot_mb.empty()) {
-        std::printf("memory, a screenshot run of the title: %.0f MB max RSS, median of %zu "
-                    "(goal 75 MB)\n",
-                    median(shot_mb), shot_mb.size());
+    if (memory.shot_mb >= 0) {
+        std::printf("memory, a screenshot run of the title: %.0f MB max RSS (goal 75 MB)\n",
+                    memory.shot_mb);
     }
 }
 
@@ -189,10 +201,11 @@ int main(int argc, char** argv) {
     if (!mkdtemp(folder)) return 1;
     scratch = folder;
     mkdir((scratch + "/saves").c_str(), 0700);
+    const Memory memory = measure_memory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    print_goals();
+    print_goals(memory);
     for (const char* name : {"/bench.png", "/first-frame", "/saves", ""}) {
         std::remove((scratch + name).c_str());
     }
