@@ -10,6 +10,12 @@
 
 constexpr int kNameBytes = 24; // longest name kept, in bytes
 
+// A name holds no control bytes (below 0x20, and 0x7F): they would draw as boxes and run the
+// name into the text after it.
+constexpr bool is_name_byte(unsigned char byte) {
+    return byte >= 0x20 && byte != 0x7F;
+}
+
 struct PlayerSlot {
     char name[28]; // NUL-terminated UTF-8, at most kNameBytes bytes
     int32_t computer;

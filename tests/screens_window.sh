@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A newcomer's way through the menus in a real window under Xvfb: title, New game, a typed name,
 # Start game, three moves of the fox by clicks against the computer's geese, Menu, Main menu,
-# Continue, and the same game plays on. Exits 77 without Xvfb/xdotool.
+# Continue, and the same game plays on; then New game and Start game over it ask first, and
+# "Keep playing" plays on. Exits 77 without Xvfb/xdotool.
 set -u
 program=$1
 engine=$2
@@ -46,5 +47,27 @@ case "$(autosave_moves)" in
   *) fail "another game after Continue: $(autosave_moves)" ;;
 esac
 grep -q '"name":	"Reynard"' "$work/saves/autosave.json" || fail "the name was lost"
+
+# Start game over the unfinished game asks first, and "Keep playing" goes back to it.
+leave_question_keeps_the_game() {
+  local kept
+  wait_for_moves $(( $(autosave_count) + 1 )) 15 || fail "no reply from the geese"
+  sleep 1
+  kept=$(autosave_moves)
+  click_at 1799 1022         # Menu
+  click_at 960 490           # New game
+  click_at 1670 1025         # Start game: the question, no new game
+  sleep 0.5
+  [ "$(autosave_moves)" = "$kept" ] || fail "Start game replaced the game unasked: $(autosave_moves)"
+  click_at 780 585           # Keep playing
+  sleep 0.5
+  fox_move
+  case "$(autosave_moves)" in
+    "$kept"?*) ;;
+    *) fail "not the same game after Keep playing: $(autosave_moves)" ;;
+  esac
+}
+leave_question_keeps_the_game
+
 quit_game_window
 echo "screens_window: all passed ($(autosave_moves))"
