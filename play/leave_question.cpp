@@ -53,8 +53,8 @@ LeaveAnswer leave_question(App* app) {
     if (s_leave.screen != app->screen) return leave_none;
     SDL_Renderer* r = app->renderer;
     fill_rect(r, 0.0f, 0.0f, kLogicalWidth, kLogicalHeight, rgba(0, 0, 0, 150));
-    draw_panel(r, 560.0f, 390.0f, 800.0f, 270.0f, kDarkFill, kAccent);
-    draw_text_centered(r, 960.0f, 440.0f, 3.4f, kMainText, "Leave the game in progress?");
+    draw_panel(r, 560.0f, 420.0f, 800.0f, 240.0f, kDarkFill, kAccent);
+    draw_text_centered(r, 960.0f, 460.0f, 3.4f, kMainText, "Leave the game in progress?");
     const int keep = ui_button(app, 610.0f, 550.0f, 340.0f, 70.0f, "Keep playing", 1);
     if (keep || app->input.key == kEscape) {
         app->input.key = 0;
