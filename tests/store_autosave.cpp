@@ -1,4 +1,5 @@
 #include <cjson/cJSON.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <regex>
 #include <string>
@@ -179,38 +180,49 @@ TEST(StoreAutosave, KeepsAnUnreadableAutosaveBeforeReplacingIt) {
     }
 }
 
+// Empties folder and runs act with the clock's compact stamp until the clock still shows that
+// second after it (at most five tries). The stamp, or "" when every try crossed a second.
+std::string in_one_second(const std::string& folder,
+                          const std::function<void(const std::string&)>& act) {
+    for (int attempt = 0; attempt < 5; attempt++) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        char before[kTimestampBytes];
+        char after[kTimestampBytes];
+        format_timestamp(before, 1);
+        act(before);
+        format_timestamp(after, 1);
+        if (std::strcmp(before, after) == 0) return before;
+    }
+    return "";
+}
+
 // Two saves in the same second make two files, both say "Game saved", and the list shows the
 // later one first.
 TEST(StoreSaveGame, SameSecondMakesTwoFilesTheLaterListedFirst) {
     const std::string folder = fresh_app(2, 6);
-    for (int attempt = 0; attempt < 5; attempt++) {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directory(folder);
-        char first[kTimestampBytes];
-        char last[kTimestampBytes];
-        format_timestamp(first, 1);
-        g_app.toast_start = 0;
-        ASSERT_EQ(save_game(&g_app), 1);
-        EXPECT_EQ(toast(), "Game saved");
-        g_app.toast_start = 0;
-        play_first_move();
-        ASSERT_EQ(save_game(&g_app), 1);
-        EXPECT_EQ(toast(), "Game saved");
-        format_timestamp(last, 1);
-        if (std::strcmp(first, last) != 0) continue; // a second went by: try again
-        const std::string plain = std::string("save-") + first + ".json";
-        const std::string second = std::string("save-") + first + "_02.json";
-        ASSERT_EQ(folder_names(folder), (std::vector<std::string>{plain, second}));
-        rebuild_save_list(&g_app);
-        const SavesScreen& saves = saves_screen_state();
-        ASSERT_EQ(saves.entry_count, 2);
-        EXPECT_EQ(saves.entries[0].name, second);
-        EXPECT_EQ(saves.entries[0].summary.moves_played, g_app.position.move_count);
-        EXPECT_EQ(saves.entries[1].name, plain);
-        EXPECT_EQ(saves.entries[1].summary.moves_played, g_app.position.move_count - 1);
-        return;
-    }
-    FAIL() << "no two saves within one second";
+    std::vector<std::string> toasts;
+    const std::string stamp = in_one_second(folder, [&](const std::string&) {
+        toasts.clear();
+        for (int save = 0; save < 2; save++) {
+            if (save) play_first_move();
+            g_app.toast_start = 0;
+            EXPECT_EQ(save_game(&g_app), 1);
+            toasts.push_back(toast());
+        }
+    });
+    ASSERT_NE(stamp, "") << "no two saves within one second";
+    EXPECT_EQ(toasts, (std::vector<std::string>{"Game saved", "Game saved"}));
+    const std::string plain = "save-" + stamp + ".json";
+    const std::string second = "save-" + stamp + "_02.json";
+    ASSERT_EQ(folder_names(folder), (std::vector<std::string>{plain, second}));
+    rebuild_save_list(&g_app);
+    const SavesScreen& saves = saves_screen_state();
+    ASSERT_EQ(saves.entry_count, 2);
+    EXPECT_EQ(saves.entries[0].name, second);
+    EXPECT_EQ(saves.entries[0].summary.moves_played, g_app.position.move_count);
+    EXPECT_EQ(saves.entries[1].name, plain);
+    EXPECT_EQ(saves.entries[1].summary.moves_played, g_app.position.move_count - 1);
 }
 
 // The names of one second, in the order of the saves, come out of the list's descending byte
@@ -234,29 +246,22 @@ TEST(StoreSaveGame, SameSecondNamesSortLatestFirst) {
 // A name already taken, by a save or by a link, is never written over: the next one is used.
 TEST(StoreSaveGame, NeverReplacesAnotherFile) {
     const std::string folder = fresh_app(0, 4);
-    for (int attempt = 0; attempt < 5; attempt++) {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directory(folder);
-        char stamp[kTimestampBytes];
-        format_timestamp(stamp, 1);
-        const std::string plain = std::string("save-") + stamp + ".json";
-        const std::string second = std::string("save-") + stamp + "_02.json";
-        const std::string third = std::string("save-") + stamp + "_03.json";
-        write_file(folder + "/" + plain, "someone else's");
-        std::filesystem::create_symlink(folder + "/elsewhere", folder + "/" + second);
-        ASSERT_EQ(save_game(&g_app), 1);
-        char now[kTimestampBytes];
-        format_timestamp(now, 1);
-        if (std::strcmp(stamp, now) != 0) continue; // a second went by: try again
-        EXPECT_EQ(read_file(folder + "/" + plain), "someone else's");
-        EXPECT_FALSE(std::filesystem::exists(folder + "/elsewhere"));
-        EXPECT_TRUE(std::filesystem::is_symlink(folder + "/" + second));
-        auto out = ReadOutputs::sentinel();
-        EXPECT_EQ(out->read(folder + "/" + third), 1);
-        EXPECT_EQ(folder_names(folder), (std::vector<std::string>{plain, second, third}));
-        return;
-    }
-    FAIL() << "no save within one second";
+    const std::string stamp = in_one_second(folder, [&](const std::string& now) {
+        write_file(folder + "/save-" + now + ".json", "someone else's");
+        std::filesystem::create_symlink(folder + "/elsewhere",
+                                        folder + "/save-" + now + "_02.json");
+        EXPECT_EQ(save_game(&g_app), 1);
+    });
+    ASSERT_NE(stamp, "") << "no save within one second";
+    const std::string plain = "save-" + stamp + ".json";
+    const std::string second = "save-" + stamp + "_02.json";
+    const std::string third = "save-" + stamp + "_03.json";
+    EXPECT_EQ(read_file(folder + "/" + plain), "someone else's");
+    EXPECT_FALSE(std::filesystem::exists(folder + "/elsewhere"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/" + second));
+    auto out = ReadOutputs::sentinel();
+    EXPECT_EQ(out->read(folder + "/" + third), 1);
+    EXPECT_EQ(folder_names(folder), (std::vector<std::string>{plain, second, third}));
 }
 
 // A loaded game replaces the game, the players and the setup, stops the worker and shows the
