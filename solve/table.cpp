@@ -262,14 +262,21 @@ int table_read(const char* path, int count, SolveFile& file, int* missing, char*
                size_t error_size) {
     *missing = 0;
     table_release(file);
-    const int fd = ::open(path, O_RDONLY);
+    // Non-blocking, so that a pipe under the table's name cannot hang the opening; anything but
+    // a plain file is refused below and built again.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *missing = errno == ENOENT;
         std::snprintf(error, error_size, "cannot open %s: %s", path, std::strerror(errno));
         return 0;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || st.st_size < static_cast<off_t>(sizeof(FileHeader))) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        std::snprintf(error, error_size, "%s is not a plain file", path);
+        return 0;
+    }
+    if (st.st_size < static_cast<off_t>(sizeof(FileHeader))) {
         ::close(fd);
         std::snprintf(error, error_size, "%s is too short", path);
         return 0;

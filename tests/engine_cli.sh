@@ -117,5 +117,12 @@ check "rebuilt answers" "$six_out" "$again"
 grep -Eq '^solve: .*/meadow-6.solve has the wrong size; building it again$' "$err" &&
     grep -Eq '^solve: built the table of 6 geese in ' "$err" || { echo "FAIL rebuild messages: $(cat "$err")"; fail=1; }
 
+# A pipe under a table's name neither hangs the solver nor is read: it is built again.
+rm "$tables/meadow-5.solve" && mkfifo "$tables/meadow-5.solve"
+again=$(timeout 60 "$engine" solve meadow "$six" --tables "$tables" 2>"$err")
+check "pipe rebuilt answers" "$six_out" "$again"
+grep -Eq '^solve: .*/meadow-5.solve is not a plain file; building it again$' "$err" &&
+    [ -f "$tables/meadow-5.solve" ] || { echo "FAIL pipe table: $(cat "$err")"; fail=1; }
+
 if [ $fail -eq 0 ]; then echo "engine command line: all checks passed"; fi
 exit $fail
