@@ -23,7 +23,7 @@ bool dir_ready(const char* dir, char* error, size_t error_size) {
         std::snprintf(error, error_size, "no folder for the tables");
         return false;
     }
-    char buf[1100];
+    char buf[kTablesDirSize];
     std::snprintf(buf, sizeof buf, "%s", dir);
     for (char* s = buf + 1;; s++) {
         const char c = *s;
@@ -85,6 +85,7 @@ const SolveBlock* block_for(SolveTables& tables, int count, int side, uint64_t i
 } // namespace
 
 SolveTables* tables_new(const char* dir) {
+    if (std::strlen(dir) >= kTablesDirSize) return nullptr;
     auto* t = static_cast<SolveTables*>(std::calloc(1, sizeof(SolveTables)));
     if (!t) return nullptr;
     std::snprintf(t->dir, sizeof t->dir, "%s", dir);

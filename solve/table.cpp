@@ -128,16 +128,21 @@ void table_file_name(int count, char* out, size_t size) {
 
 int tables_default_dir(char* out, size_t size, char* error, size_t error_size) {
     const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && *cache) {
-        std::snprintf(out, size, "%s/quillmarsh/tables", cache);
-        return 1;
-    }
     const char* home = std::getenv("HOME");
-    if (!home || !*home) {
+    int n = 0;
+    if (cache && *cache) {
+        n = std::snprintf(out, size, "%s/quillmarsh/tables", cache);
+    } else if (home && *home) {
+        n = std::snprintf(out, size, "%s/.cache/quillmarsh/tables", home);
+    } else {
         std::snprintf(error, error_size, "neither XDG_CACHE_HOME nor HOME is set");
         return 0;
     }
-    std::snprintf(out, size, "%s/.cache/quillmarsh/tables", home);
+    // Cut, the name would be another folder, and the tables would be built there.
+    if (n < 0 || static_cast<size_t>(n) >= size) {
+        std::snprintf(error, error_size, "the cache folder name is too long");
+        return 0;
+    }
     return 1;
 }
 

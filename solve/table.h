@@ -32,18 +32,21 @@ struct SolveFile {
     uint8_t* scratch; // for decoding one block
 };
 
+constexpr size_t kTablesDirSize = 1100; // the longest folder name is one byte less
+
 struct SolveTables {
-    char dir[1100];
+    char dir[kTablesDirSize];
     SolveFile files[kSolveMaxGeese + 1];
     SolveLayer raw[kSolveMaxGeese + 1]; // layers held whole (while building), else empty
     SolveLookup lookup;
     int failed; // a block could not be decoded (its states read as draws)
 };
 
-// ${XDG_CACHE_HOME:-~/.cache}/quillmarsh/tables. Returns 0 with a message when neither is set.
+// ${XDG_CACHE_HOME:-~/.cache}/quillmarsh/tables. Returns 0 with a message when neither is set
+// or the name does not fit.
 int tables_default_dir(char* out, size_t size, char* error, size_t error_size);
 
-// A fresh record (it is large: allocate it), or null.
+// A fresh record (it is large: allocate it), or null (also for a folder name that does not fit).
 SolveTables* tables_new(const char* dir);
 void tables_free(SolveTables* tables);
 

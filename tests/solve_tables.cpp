@@ -6,8 +6,8 @@
 #include <string>
 
 #include "solve/table.h"
-#include "tests/solve_support.h"
 #include "tests/scratch.h"
+#include "tests/solve_support.h"
 
 namespace {
 
@@ -147,6 +147,14 @@ TEST(SolveTables, DefaultFolderFromTheCacheVariables) {
     setenv("HOME", "/home/someone", 1);
     ASSERT_TRUE(tables_default_dir(dir, sizeof dir, error, sizeof error));
     EXPECT_STREQ(dir, "/home/someone/.cache/quillmarsh/tables");
+    // A name that does not fit is refused, not cut to another folder.
+    const std::string deep = "/tmp/" + std::string(sizeof dir, 'c');
+    setenv("XDG_CACHE_HOME", deep.substr(0, sizeof dir - 19).c_str(), 1);
+    EXPECT_TRUE(tables_default_dir(dir, sizeof dir, error, sizeof error));
+    setenv("XDG_CACHE_HOME", deep.substr(0, sizeof dir - 18).c_str(), 1);
+    EXPECT_FALSE(tables_default_dir(dir, sizeof dir, error, sizeof error));
+    EXPECT_STREQ(error, "the cache folder name is too long");
+    EXPECT_EQ(tables_new(deep.c_str()), nullptr);
     unsetenv("XDG_CACHE_HOME");
     unsetenv("HOME");
     EXPECT_FALSE(tables_default_dir(dir, sizeof dir, error, sizeof error));

@@ -11,7 +11,8 @@ int engine_variant(const char* id);
 int engine_play_list(Position& position, const char* list);
 // A new Position of the variant with the move words (each argument one or more words) played
 // from its start, in *out for the caller to free. On failure *out is null and the result is the
-// exit status: 1 without memory, 2 for a move that is not legal (after its message).
+// exit status: 1 without memory, 2 for a move that is not legal or a list longer than 16383
+// bytes (after its message).
 int engine_start_position(int variant, char* const* words, int count, Position** out);
 // Prints the usage text on stderr and returns 2.
 int engine_usage();
@@ -19,7 +20,8 @@ int engine_usage();
 struct SolveTables;
 // The engine-only level that plays from the meadow's tables (not in the game's level table).
 constexpr int kPerfectLevel = 4;
-// Takes "--tables DIR" out of argv (anywhere after the subcommand). Returns 0 on a missing DIR.
+// Takes "--tables DIR" out of argv (anywhere after the subcommand). Returns 0, or the exit
+// status after the usage line (no DIR) or a message (a DIR too long).
 int engine_take_tables(int& argc, char** argv, const char** dir);
 // Opens the tables in dir (null: the cache folder) up to `geese` geese, building what is
 // missing; prints "solve: ..." and returns null on failure.

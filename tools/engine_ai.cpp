@@ -86,10 +86,9 @@ constexpr BenchPosition kBenchPositions[] = {
 int engine_best(int argc, char** argv) {
     double seconds = 0;
     const char* tables_dir = nullptr;
-    if (!take_seconds(argc, argv, &seconds) || !engine_take_tables(argc, argv, &tables_dir) ||
-        argc < 4) {
-        return engine_usage();
-    }
+    if (!take_seconds(argc, argv, &seconds)) return engine_usage();
+    if (const int status = engine_take_tables(argc, argv, &tables_dir)) return status;
+    if (argc < 4) return engine_usage();
     const int variant = engine_variant(argv[1]);
     if (variant < 0) return 2;
     const int level = parse_level(argv[2]);
@@ -189,10 +188,9 @@ int engine_bench(int argc, char** argv) {
 int engine_match(int argc, char** argv) {
     double seconds = 0;
     const char* tables_dir = nullptr;
-    if (!take_seconds(argc, argv, &seconds) || !engine_take_tables(argc, argv, &tables_dir) ||
-        argc != 6) {
-        return engine_usage();
-    }
+    if (!take_seconds(argc, argv, &seconds)) return engine_usage();
+    if (const int status = engine_take_tables(argc, argv, &tables_dir)) return status;
+    if (argc != 6) return engine_usage();
     const int variant = engine_variant(argv[1]);
     if (variant < 0) return 2;
     const int levels[2] = {parse_level(argv[2]), parse_level(argv[3])};

@@ -66,17 +66,22 @@ int print_position(SolveTables& tables, const Position& position) {
 int engine_take_tables(int& argc, char** argv, const char** dir) {
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--tables") != 0) continue;
-        if (i + 1 >= argc || !*argv[i + 1]) return 0;
+        if (i + 1 >= argc || !*argv[i + 1]) return engine_usage();
+        // Cut, the name would be another folder, and the tables would be built there.
+        if (std::strlen(argv[i + 1]) >= kTablesDirSize) {
+            std::fprintf(stderr, "tables folder name too long: %.60s...\n", argv[i + 1]);
+            return 2;
+        }
         *dir = argv[i + 1];
         for (int j = i; j + 2 < argc; j++) argv[j] = argv[j + 2];
         argc -= 2;
         i--;
     }
-    return 1;
+    return 0;
 }
 
 SolveTables* engine_open_tables(const char* dir, int geese) {
-    char folder[1100];
+    char folder[kTablesDirSize];
     char error[1400];
     if (dir) {
         std::snprintf(folder, sizeof folder, "%s", dir);
@@ -105,7 +110,8 @@ int engine_meadow_only(int variant) {
 
 int engine_solve(int argc, char** argv) {
     const char* dir = nullptr;
-    if (!engine_take_tables(argc, argv, &dir) || argc < 2) return engine_usage();
+    if (const int status = engine_take_tables(argc, argv, &dir)) return status;
+    if (argc < 2) return engine_usage();
     const int variant = engine_variant(argv[1]);
     if (variant < 0) return 2;
     if (!engine_meadow_only(variant)) return 2;
