@@ -108,6 +108,26 @@ int decode_block(const SolveFile& file, int count, int side, uint32_t block, Sol
     return 1;
 }
 
+// The largest payload a layer's file can have: its index and every block at zstd's bound.
+uint64_t max_payload(int count) {
+    const uint64_t blocks = 2ull * blocks_of(count);
+    return blocks * (sizeof(uint64_t) + ZSTD_compressBound(3 * static_cast<size_t>(kBlockStates)));
+}
+
+// Reads size bytes at offset; 0 when the file ends first or a read fails.
+int read_all(int fd, off_t offset, void* data, size_t size) {
+    auto* p = static_cast<uint8_t*>(data);
+    while (size) {
+        const ssize_t n = ::pread(fd, p, size, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return 0;
+        p += n;
+        size -= static_cast<size_t>(n);
+        offset += n;
+    }
+    return 1;
+}
+
 int write_all(int fd, const void* data, size_t size) {
     const auto* p = static_cast<const uint8_t*>(data);
     while (size) {
@@ -286,37 +306,32 @@ int table_read(const char* path, int count, SolveFile& file, int* missing, char*
         std::snprintf(error, error_size, "%s is too short", path);
         return 0;
     }
+    // The header and the size are checked before the rest is read, so that a huge or sparse
+    // file under the table's name costs no memory.
     const size_t size = static_cast<size_t>(st.st_size);
-    auto* data = static_cast<uint8_t*>(std::malloc(size));
-    size_t got = 0;
-    while (data && got < size) {
-        const ssize_t n = ::read(fd, data + got, size - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    if (!data || got != size) {
-        std::free(data);
-        std::snprintf(error, error_size, data ? "cannot read %s" : "not enough memory for %s",
-                      path);
-        return 0;
-    }
     FileHeader h;
-    std::memcpy(&h, data, sizeof h);
     const uint32_t blocks = blocks_of(count);
     const uint64_t index_bytes = 2ull * blocks * sizeof(uint64_t);
     const char* fault = nullptr;
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat) {
+    uint8_t* data = nullptr;
+    if (!read_all(fd, 0, &h, sizeof h)) {
+        fault = "cannot be read";
+    } else if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat) {
         fault = "is not a table of this program";
     } else if (h.geese != static_cast<uint32_t>(count) || h.block_states != kBlockStates ||
                h.block_count != blocks || h.states != layer_states(count)) {
         fault = "is for another layer";
-    } else if (h.payload != size - sizeof h || h.payload < index_bytes) {
+    } else if (h.payload != size - sizeof h || h.payload < index_bytes ||
+               h.payload > max_payload(count)) {
         fault = "has the wrong size";
+    } else if (!(data = static_cast<uint8_t*>(std::malloc(size)))) {
+        fault = "does not fit in memory";
+    } else if (!read_all(fd, 0, data, size)) {
+        fault = "cannot be read";
     } else if (file_checksum(h, data + sizeof h, size - sizeof h) != h.checksum) {
         fault = "has a wrong checksum";
     }
+    ::close(fd);
     if (!fault) {
         const auto* ends = reinterpret_cast<const uint64_t*>(data + sizeof h);
         uint64_t last = 0;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -131,6 +132,41 @@ TEST(SolveTables, DamagedFilesAreFoundAndBuiltAgain) {
         entries++;
     }
     EXPECT_EQ(entries, 1);
+}
+
+// Bytes read and pages touched by this process so far.
+uint64_t io_so_far() {
+    uint64_t bytes = 0;
+    std::ifstream io("/proc/self/io");
+    for (std::string key; io >> key;) {
+        if (key == "rchar:") io >> bytes;
+    }
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    return bytes + 4096 * static_cast<uint64_t>(use.ru_minflt + use.ru_majflt);
+}
+
+// A huge file, sparse or with a header that claims it all, is refused by its size before its
+// bytes are read or mapped.
+TEST(SolveTables, HugeFilesAreRefusedBeforeTheirBytesAreRead) {
+    ScratchFolder dir;
+    char error[1400];
+    SolveTables* tables = tables_new(dir.path.c_str());
+    ASSERT_TRUE(tables_open(*tables, 5, 0, error, sizeof error)) << error;
+    tables_free(tables);
+    const std::string path = layer_file(dir, 5);
+    const uintmax_t huge = 4ull << 30;
+    const uint64_t claim = huge - 128;
+    for (bool forged : {false, true}) {
+        std::filesystem::resize_file(path, huge);
+        if (forged) overwrite(path, 80, reinterpret_cast<const char*>(&claim), sizeof claim);
+        SolveFile file = {};
+        int missing = 0;
+        const uint64_t before = io_so_far();
+        EXPECT_FALSE(table_read(path.c_str(), 5, file, &missing, error, sizeof error));
+        EXPECT_LT(io_so_far() - before, 1u << 20) << "forged " << forged;
+        EXPECT_NE(std::strstr(error, "has the wrong size"), nullptr) << error;
+    }
 }
 
 TEST(SolveTables, DefaultFolderFromTheCacheVariables) {
