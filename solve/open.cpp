@@ -118,6 +118,7 @@ int tables_open(SolveTables& tables, int geese, int show_progress, char* error, 
     }
     if (work == 0) return 1;
     if (!dir_ready(tables.dir, error, error_size)) return 0;
+    table_remove_stale(tables.dir);
 
     const int threads = solve_threads();
     SolveProgress progress{show_progress, solve_clock(), 0, 0, 0, 0};

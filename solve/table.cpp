@@ -1,12 +1,15 @@
 #include "solve/table.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zstd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -235,7 +238,9 @@ int write_file(const char* path, const FileHeader& h, const uint8_t* payload, ch
                size_t error_size) {
     char temp[1200];
     std::snprintf(temp, sizeof temp, "%s.%d.tmp", path, static_cast<int>(getpid()));
-    const int fd = ::open(temp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // A fresh file of our own, never one planted under the name (a link is not followed).
+    ::unlink(temp);
+    const int fd = ::open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         std::snprintf(error, error_size, "cannot write %s: %s", temp, std::strerror(errno));
         return 0;
@@ -256,7 +261,37 @@ int write_file(const char* path, const FileHeader& h, const uint8_t* payload, ch
     return 1;
 }
 
+// The process id of a temporary "meadow-N.solve.PID.tmp" of a layer, or -1 for another name.
+long long temporary_owner(const char* name) {
+    for (int g = kSolveMinGeese; g <= kSolveMaxGeese; g++) {
+        char prefix[64];
+        table_file_name(g, prefix, sizeof prefix);
+        const size_t n = std::strlen(prefix);
+        if (std::strncmp(name, prefix, n) != 0 || name[n] != '.') continue;
+        long long pid = 0;
+        const char* s = name + n + 1;
+        for (; *s >= '0' && *s <= '9' && pid <= INT_MAX; s++) pid = pid * 10 + (*s - '0');
+        if (s == name + n + 1 || std::strcmp(s, ".tmp") != 0) return -1;
+        return pid;
+    }
+    return -1;
+}
+
 } // namespace
+
+void table_remove_stale(const char* dir) {
+    DIR* d = opendir(dir);
+    if (!d) return;
+    while (const dirent* e = readdir(d)) {
+        const long long pid = temporary_owner(e->d_name);
+        if (pid < 0) continue;
+        // A build still running in another process keeps its temporary.
+        if (pid > 0 && pid <= INT_MAX && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+            continue;
+        unlinkat(dirfd(d), e->d_name, 0);
+    }
+    closedir(d);
+}
 
 int table_write(const char* path, int count, const SolveLayer& layer, const SolveCounts& counts,
                 int threads, char* error, size_t error_size) {

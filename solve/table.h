@@ -61,8 +61,11 @@ uint8_t tables_need(SolveTables& tables, int count, int side, uint64_t index);
 // File name of a layer within the folder.
 void table_file_name(int count, char* out, size_t size);
 // Writes a layer's file (under a temporary name, then renamed). Returns 1, or 0 with a message.
+// The temporary is "meadow-N.solve.PID.tmp"; table_remove_stale removes those in dir that a
+// process no longer running left behind.
 int table_write(const char* path, int count, const SolveLayer& layer, const SolveCounts& counts,
                 int threads, char* error, size_t error_size);
+void table_remove_stale(const char* dir);
 // Reads and checks a layer's file into file. Returns 1; 0 with a message when the file is
 // missing (*missing set), short or damaged.
 int table_read(const char* path, int count, SolveFile& file, int* missing, char* error,

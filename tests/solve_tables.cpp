@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -132,6 +133,38 @@ TEST(SolveTables, DamagedFilesAreFoundAndBuiltAgain) {
         entries++;
     }
     EXPECT_EQ(entries, 1);
+}
+
+// A build removes the temporaries a killed build left (ours by name, their process gone), and
+// keeps those of a build still running and every other file.
+TEST(SolveTables, ABuildRemovesTheTemporariesOfKilledBuilds) {
+    ScratchFolder dir;
+    const std::string alive = std::to_string(getppid());
+    const struct {
+        std::string name;
+        bool kept;
+    } files[] = {
+        {"meadow-5.solve.2147483646.tmp", false}, {"meadow-8.solve.2147483646.tmp", false},
+        {"meadow-6.solve.0.tmp", false},          {"meadow-7.solve." + alive + ".tmp", true},
+        {"meadow-9.solve.2147483646.tmp", true},  {"meadow-5.solve.tmp", true},
+        {"meadow-5.solve.21x.tmp", true},         {"meadow-5.solve.2147483646.tmp.old", true},
+        {"notes.2147483646.tmp", true},
+    };
+    for (const auto& f : files) write_file(dir.file(f.name), "partial");
+    // A link planted under this process's own temporary name is not written through.
+    ScratchFolder elsewhere;
+    write_file(elsewhere.file("target"), "keep");
+    std::filesystem::create_symlink(
+        elsewhere.file("target"), dir.file("meadow-5.solve." + std::to_string(getpid()) + ".tmp"));
+    char error[1400];
+    SolveTables* tables = tables_new(dir.path.c_str());
+    ASSERT_TRUE(tables_open(*tables, 5, 0, error, sizeof error)) << error;
+    tables_free(tables);
+    for (const auto& f : files) {
+        EXPECT_EQ(std::filesystem::exists(dir.file(f.name)), f.kept) << f.name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(layer_file(dir, 5)));
+    EXPECT_EQ(read_file(elsewhere.file("target")), "keep");
 }
 
 // Bytes read and pages touched by this process so far.
