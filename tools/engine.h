@@ -26,6 +26,9 @@ int engine_take_tables(int& argc, char** argv, const char** dir);
 // Opens the tables in dir (null: the cache folder) up to `geese` geese, building what is
 // missing; prints "solve: ..." and returns null on failure.
 SolveTables* engine_open_tables(const char* dir, int geese);
+// After queries: 0, or 1 after "solve: a block of the tables does not decode" when one did not
+// (its states were read as draws, so the answers cannot be trusted).
+int engine_tables_failed(const SolveTables& tables);
 // 1 for the meadow; otherwise prints "solve: only the meadow is solved" and returns 0.
 int engine_meadow_only(int variant);
 

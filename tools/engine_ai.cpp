@@ -111,6 +111,11 @@ int engine_best(int argc, char** argv) {
                 return 1;
             }
             move = perfect_move(*tables, *position, seed);
+            if (engine_tables_failed(*tables)) {
+                tables_free(tables);
+                std::free(position);
+                return 1;
+            }
         }
         tables_free(tables);
     } else {
@@ -225,6 +230,11 @@ int engine_match(int argc, char** argv) {
             Move move = 0;
             if (levels[side] == kPerfectLevel) {
                 move = perfect_move(*tables, *position, move_seed);
+                if (engine_tables_failed(*tables)) {
+                    std::free(position);
+                    tables_free(tables);
+                    return 1;
+                }
             } else {
                 const double limit = seconds > 0 ? seconds : level_table[levels[side]].seconds;
                 move =

@@ -54,14 +54,16 @@ int print_position(SolveTables& tables, const Position& position) {
         std::printf("%s %s %s\n", name, text, side_text(a.winner));
     }
     std::free(scratch);
-    if (tables.failed) {
-        std::fprintf(stderr, "solve: a block of the tables does not decode\n");
-        return 1;
-    }
-    return 0;
+    return engine_tables_failed(tables);
 }
 
 } // namespace
+
+int engine_tables_failed(const SolveTables& tables) {
+    if (!tables.failed) return 0;
+    std::fprintf(stderr, "solve: a block of the tables does not decode\n");
+    return 1;
+}
 
 int engine_take_tables(int& argc, char** argv, const char** dir) {
     for (int i = 1; i < argc; i++) {
