@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zstd.h>
@@ -19,7 +20,7 @@
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'M', 'S', 'O', 'L', 'V', 'E', '1'};
-constexpr uint32_t kFormat = 1;
+constexpr uint32_t kFormat = 2; // 1 had one checksum of the whole file
 constexpr int kLevel =
     6; // zstd level: most of the gain of the slow levels at a fraction of the time
 
@@ -32,7 +33,7 @@ struct FileHeader {
     uint64_t states;      // per side
     uint64_t counts[2][3];
     uint64_t payload;  // bytes after the header: the index, then the blocks
-    uint64_t checksum; // of the header with this field zero, then of the payload
+    uint64_t checksum; // of the header with this field zero, then of the index
     uint8_t reserved[32];
 };
 static_assert(sizeof(FileHeader) == 128);
@@ -62,15 +63,26 @@ uint64_t checksum(uint64_t seed, const uint8_t* p, size_t n) {
     return h ^ (h >> 32);
 }
 
-uint64_t file_checksum(const FileHeader& header, const uint8_t* payload, size_t size) {
+uint64_t header_checksum(const FileHeader& header, const uint8_t* index, size_t size) {
     FileHeader h = header;
     h.checksum = 0;
     const uint64_t head = checksum(0, reinterpret_cast<const uint8_t*>(&h), sizeof h);
-    return checksum(head, payload, size);
+    return checksum(head, index, size);
+}
+
+// A block's checksum is seeded with its place, so that blocks moved together with their
+// checksums are found too.
+uint64_t block_checksum(uint64_t k, const uint8_t* p, size_t n) {
+    return checksum(k + 1, p, n);
 }
 
 uint32_t blocks_of(int count) {
     return static_cast<uint32_t>((layer_states(count) + kBlockStates - 1) / kBlockStates);
+}
+
+// The index: where each block ends, then each block's checksum.
+uint64_t index_bytes(int count) {
+    return 4ull * blocks_of(count) * sizeof(uint64_t);
 }
 
 uint32_t block_size(int count, uint32_t block) {
@@ -90,31 +102,16 @@ void pack_block(const SolveLayer& layer, int side, uint64_t begin, uint32_t n, u
     }
 }
 
-int decode_block(const SolveFile& file, int count, int side, uint32_t block, SolveValue* value,
-                 uint8_t* need, uint8_t* scratch) {
-    // The index holds where each block ends, side 0's blocks first, then side 1's.
-    uint64_t begin = 0;
-    if (block > 0) {
-        begin = file.ends[side][block - 1];
-    } else if (side == 1) {
-        begin = file.ends[0][file.block_count - 1];
-    }
-    const uint64_t end = file.ends[side][block];
-    const uint32_t n = block_size(count, block);
-    const size_t got = ZSTD_decompress(scratch, 3 * static_cast<size_t>(n), file.blocks + begin,
-                                       static_cast<size_t>(end - begin));
-    if (ZSTD_isError(got) || got != 3 * static_cast<size_t>(n)) return 0;
-    for (uint32_t j = 0; j < n; j++) {
-        value[j] = static_cast<SolveValue>(scratch[j] << 8 | scratch[n + j]);
-        need[j] = scratch[2 * n + j];
-    }
-    return 1;
+// Whether block k (side 0's first) has the bytes its checksum says.
+bool block_good(const SolveFile& file, uint64_t k) {
+    const uint64_t begin = k ? file.ends[k - 1] : 0;
+    return block_checksum(k, file.blocks + begin, file.ends[k] - begin) == file.sums[k];
 }
 
 // The largest payload a layer's file can have: its index and every block at zstd's bound.
 uint64_t max_payload(int count) {
     const uint64_t blocks = 2ull * blocks_of(count);
-    return blocks * (sizeof(uint64_t) + ZSTD_compressBound(3 * static_cast<size_t>(kBlockStates)));
+    return index_bytes(count) + blocks * ZSTD_compressBound(3 * static_cast<size_t>(kBlockStates));
 }
 
 // Reads size bytes at offset; 0 when the file ends first or a read fails.
@@ -172,7 +169,8 @@ int tables_default_dir(char* out, size_t size, char* error, size_t error_size) {
 namespace {
 
 // The layer's blocks, side 0's first, each compressed on its own (in parallel): one buffer with
-// the index (where each block ends) followed by the blocks. Null when memory runs out.
+// the index (where each block ends, then their checksums) followed by the blocks. Null when
+// memory runs out.
 uint8_t* compress_layer(int count, const SolveLayer& layer, int threads, uint64_t* size) {
     const uint32_t blocks = blocks_of(count);
     const size_t total = 2 * static_cast<size_t>(blocks);
@@ -215,16 +213,18 @@ uint8_t* compress_layer(int count, const SolveLayer& layer, int threads, uint64_
     if (!failed) {
         uint64_t at = 0;
         for (size_t k = 0; k < total; k++) at += sizes[k];
-        *size = total * sizeof(uint64_t) + at;
+        *size = index_bytes(count) + at;
         payload = static_cast<uint8_t*>(std::malloc(*size));
     }
     if (payload) {
-        auto* index = reinterpret_cast<uint64_t*>(payload);
-        uint8_t* p = payload + total * sizeof(uint64_t);
+        auto* ends = reinterpret_cast<uint64_t*>(payload);
+        uint64_t* sums = ends + total;
+        uint8_t* p = payload + index_bytes(count);
         uint64_t at = 0;
         for (size_t k = 0; k < total; k++) {
             std::memcpy(p + at, packed[k], sizes[k]);
-            index[k] = at += sizes[k];
+            sums[k] = block_checksum(k, packed[k], sizes[k]);
+            ends[k] = at += sizes[k];
         }
     }
     for (size_t k = 0; packed && k < total; k++) std::free(packed[k]);
@@ -312,7 +312,7 @@ int table_write(const char* path, int count, const SolveLayer& layer, const Solv
         std::snprintf(error, error_size, "not enough memory to compress %s", path);
         return 0;
     }
-    h.checksum = file_checksum(h, payload, h.payload);
+    h.checksum = header_checksum(h, payload, index_bytes(count));
     const int ok = write_file(path, h, payload, error, error_size);
     std::free(payload);
     return ok;
@@ -341,50 +341,52 @@ int table_read(const char* path, int count, SolveFile& file, int* missing, char*
         std::snprintf(error, error_size, "%s is too short", path);
         return 0;
     }
-    // The header and the size are checked before the rest is read, so that a huge or sparse
-    // file under the table's name costs no memory.
+    // The header and the size are checked before anything else is read or mapped, so that a
+    // huge or sparse file under the table's name costs nothing.
     const size_t size = static_cast<size_t>(st.st_size);
     FileHeader h;
     const uint32_t blocks = blocks_of(count);
-    const uint64_t index_bytes = 2ull * blocks * sizeof(uint64_t);
+    const uint64_t index = index_bytes(count);
     const char* fault = nullptr;
-    uint8_t* data = nullptr;
+    void* map = MAP_FAILED;
     if (!read_all(fd, 0, &h, sizeof h)) {
         fault = "cannot be read";
-    } else if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat) {
+    } else if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) {
         fault = "is not a table of this program";
+    } else if (h.format != kFormat) {
+        fault = "is of another format";
     } else if (h.geese != static_cast<uint32_t>(count) || h.block_states != kBlockStates ||
                h.block_count != blocks || h.states != layer_states(count)) {
         fault = "is for another layer";
-    } else if (h.payload != size - sizeof h || h.payload < index_bytes ||
+    } else if (h.payload != size - sizeof h || h.payload < index ||
                h.payload > max_payload(count)) {
         fault = "has the wrong size";
-    } else if (!(data = static_cast<uint8_t*>(std::malloc(size)))) {
-        fault = "does not fit in memory";
-    } else if (!read_all(fd, 0, data, size)) {
-        fault = "cannot be read";
-    } else if (file_checksum(h, data + sizeof h, size - sizeof h) != h.checksum) {
-        fault = "has a wrong checksum";
+    } else if ((map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)) == MAP_FAILED) {
+        fault = "cannot be mapped";
     }
     ::close(fd);
+    const auto* data = static_cast<const uint8_t*>(map);
+    if (!fault && header_checksum(h, data + sizeof h, index) != h.checksum) {
+        fault = "has a wrong checksum";
+    }
     if (!fault) {
         const auto* ends = reinterpret_cast<const uint64_t*>(data + sizeof h);
         uint64_t last = 0;
         for (uint64_t k = 0; k < 2ull * blocks && !fault; k++) {
-            if (ends[k] < last || ends[k] > h.payload - index_bytes) fault = "has a bad index";
+            if (ends[k] < last || ends[k] > h.payload - index) fault = "has a bad index";
             last = ends[k];
         }
     }
     if (fault) {
-        std::free(data);
+        if (map != MAP_FAILED) munmap(map, size);
         std::snprintf(error, error_size, "%s %s", path, fault);
         return 0;
     }
-    file.data = data;
+    file.map = data;
     file.size = size;
-    file.ends[0] = reinterpret_cast<const uint64_t*>(data + sizeof h);
-    file.ends[1] = file.ends[0] + blocks;
-    file.blocks = data + sizeof h + index_bytes;
+    file.ends = reinterpret_cast<const uint64_t*>(data + sizeof h);
+    file.sums = file.ends + 2ull * blocks;
+    file.blocks = data + sizeof h + index;
     file.block_count = blocks;
     for (int side = 0; side < 2; side++) {
         file.counts.wins[side] = h.counts[side][0];
@@ -394,25 +396,29 @@ int table_read(const char* path, int count, SolveFile& file, int* missing, char*
     return 1;
 }
 
-int table_decode(SolveFile& file, int count, int side, uint32_t block, SolveValue* value,
-                 uint8_t* need) {
-    if (!file.scratch) file.scratch = static_cast<uint8_t*>(std::malloc(3 * kBlockStates));
-    return file.scratch && decode_block(file, count, side, block, value, need, file.scratch);
+int table_check_blocks(const SolveFile& file) {
+    for (uint64_t k = 0; k < 2ull * file.block_count; k++) {
+        if (!block_good(file, k)) return 0;
+    }
+    return 1;
+}
+
+uint32_t table_decode(const SolveFile& file, int count, int side, uint32_t block, uint8_t* out) {
+    const uint64_t k = static_cast<uint64_t>(side) * file.block_count + block;
+    if (!block_good(file, k)) return 0;
+    const uint64_t begin = k ? file.ends[k - 1] : 0;
+    const uint32_t n = block_size(count, block);
+    const size_t got = ZSTD_decompress(out, 3 * static_cast<size_t>(n), file.blocks + begin,
+                                       static_cast<size_t>(file.ends[k] - begin));
+    return ZSTD_isError(got) || got != 3 * static_cast<size_t>(n) ? 0 : n;
 }
 
 void table_release(SolveFile& file) {
-    std::free(file.scratch);
-    for (auto& side : file.cache) {
-        for (SolveBlock*& b : side) {
-            std::free(b);
-            b = nullptr;
-        }
-    }
-    std::free(file.data);
+    if (file.map) munmap(const_cast<uint8_t*>(file.map), file.size);
     file = SolveFile{};
 }
 
-int table_unpack(SolveFile& file, int count, SolveLayer& layer) {
+int table_unpack(const SolveFile& file, int count, SolveLayer& layer) {
     const uint64_t states = layer_states(count);
     layer = SolveLayer{};
     for (int side = 0; side < 2; side++) {
@@ -430,10 +436,16 @@ int table_unpack(SolveFile& file, int count, SolveLayer& layer) {
             if (k >= total || failed) break;
             const int side = static_cast<int>(k / file.block_count);
             const uint32_t block = static_cast<uint32_t>(k % file.block_count);
-            const uint64_t begin = static_cast<uint64_t>(block) * kBlockStates;
-            if (!decode_block(file, count, side, block, layer.value[side] + begin,
-                              layer.need[side] + begin, scratch)) {
+            const uint32_t n = table_decode(file, count, side, block, scratch);
+            if (!n) {
                 failed = 1;
+                break;
+            }
+            SolveValue* value = layer.value[side] + static_cast<uint64_t>(block) * kBlockStates;
+            uint8_t* need = layer.need[side] + static_cast<uint64_t>(block) * kBlockStates;
+            for (uint32_t j = 0; j < n; j++) {
+                value[j] = static_cast<SolveValue>(scratch[j] << 8 | scratch[n + j]);
+                need[j] = scratch[2 * n + j];
             }
         }
         std::free(scratch);

@@ -134,34 +134,14 @@ check "rebuilt answers" "$six_out" "$again"
 grep -Eq '^solve: .*/meadow-6.solve has the wrong size; building it again$' "$err" &&
     grep -Eq '^solve: built the table of 6 geese in ' "$err" || { echo "FAIL rebuild messages: $(cat "$err")"; fail=1; }
 
-# A block that does not decode (its zstd frame spoilt, the file's checksum made to match) makes
-# the perfect level fail as solve does, rather than play on from states read as draws.
-python3 - "$tables/meadow-5.solve" <<'PY'
-import struct, sys
-M = (1 << 64) - 1
-K1, K2 = 0x9E3779B185EBCA87, 0xC2B2AE3D27D4EB4F
-def rotl(x, k): return ((x << k) | (x >> (64 - k))) & M
-def checksum(seed, p):
-    lane = [(seed + K1) & M, seed ^ K2, (seed - K1) & M, (rotl(seed, 17) + K2) & M]
-    i = 0
-    while i + 32 <= len(p):
-        for l in range(4):
-            w = int.from_bytes(p[i + 8 * l:i + 8 * l + 8], 'little')
-            lane[l] = rotl((lane[l] + w * K2) & M, 31) * K1 & M
-        i += 32
-    h = (rotl(lane[0], 1) + rotl(lane[1], 7) + rotl(lane[2], 12) + rotl(lane[3], 18) + len(p)) & M
-    for b in p[i:]: h = rotl(h ^ (b * K1 & M), 11) * K2 & M
-    h ^= h >> 33; h = h * K2 & M; h ^= h >> 29; h = h * K1 & M
-    return h ^ (h >> 32)
-data = bytearray(open(sys.argv[1], 'rb').read())
-blocks = struct.unpack_from('<I', data, 20)[0]
-start = 128 + 16 * blocks
-ends = struct.unpack_from('<%dQ' % (2 * blocks), data, 128)
-for k in range(2 * blocks): data[start + (ends[k - 1] if k else 0)] = 0
-head = bytearray(data[:128]); head[88:96] = bytes(8)
-struct.pack_into('<Q', data, 88, checksum(checksum(0, bytes(head)), bytes(data[128:])))
-open(sys.argv[1], 'wb').write(data)
-PY
+# A damaged block (here every block zeroed, behind a whole header and index) is found when it is
+# first read: the perfect level fails as solve does, rather than play on from states read as
+# draws.
+f=$tables/meadow-5.solve
+blocks=$(od -An -tu4 -j20 -N4 "$f" | tr -d ' ')
+start=$((128 + 32 * blocks))
+head -c $(($(stat -c %s "$f") - start)) /dev/zero |
+    dd of="$f" bs=65536 seek="$start" oflag=seek_bytes conv=notrunc status=none
 for args in "best meadow perfect 5" "solve meadow"; do
     # shellcheck disable=SC2086
     "$engine" $args "$five" --tables "$tables" >/dev/null 2>"$err"; rc=$?

@@ -2,10 +2,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "solve/table.h"
 #include "tests/scratch.h"
@@ -52,16 +54,18 @@ TEST(SolveTables, WrittenFilesReadBackExactly) {
     }
     // Opening the folder finds both files and builds nothing; single reads go through blocks.
     SolveTables* tables = tables_new(dir.path.c_str());
-    ASSERT_TRUE(tables_open(*tables, 6, 0, error, sizeof error)) << error;
+    ASSERT_TRUE(tables_open(*tables, 6, 0, 0, error, sizeof error)) << error;
+    SolveReader* reader = tables_reader(*tables);
     TestRng rng{21};
     for (int k = 0; k < 3000; k++) {
         const int count = kSolveMinGeese + (k & 1);
         const int side = (k >> 1) & 1;
         const uint64_t i = rng.below(layer_states(count));
-        ASSERT_EQ(tables_value(*tables, count, side, i), built.layers[count].value[side][i]);
-        ASSERT_EQ(tables_need(*tables, count, side, i), built.layers[count].need[side][i]);
+        ASSERT_EQ(reader_value(*reader, count, side, i), built.layers[count].value[side][i]);
+        ASSERT_EQ(reader_need(*reader, count, side, i), built.layers[count].need[side][i]);
     }
-    EXPECT_EQ(tables->failed, 0);
+    EXPECT_EQ(reader->failed, 0);
+    reader_free(reader);
     tables_free(tables);
 }
 
@@ -83,56 +87,74 @@ TEST(SolveTables, DamagedFilesAreFoundAndBuiltAgain) {
     EXPECT_EQ(missing, 1);
 
     SolveTables* tables = tables_new(dir.path.c_str());
-    ASSERT_TRUE(tables_open(*tables, 5, 0, error, sizeof error)) << error;
+    ASSERT_TRUE(tables_open(*tables, 5, 0, 0, error, sizeof error)) << error;
     tables_free(tables);
     const auto good_size = std::filesystem::file_size(path);
-    std::string good;
-    {
-        std::ifstream in(path, std::ios::binary);
-        good.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const std::string good = read_file(path);
+    // Damage to the header, the size or the index is found at opening; damage to a block when
+    // the block is decoded, or when every block is checked: when asked, or because a layer above
+    // is to be built from this one.
     struct Damage {
         const char* what;
-        const char* expect; // in the message
+        const char* expect; // in the message at opening; null when the opening finds nothing
         long at;            // where bytes are overwritten (from the end when negative)
         const char* bytes;
-        long truncate_to; // -1 to keep the size
-        bool rebuild;     // also open the folder, which builds the file again
+        long truncate_to;  // -1 to keep the size
+        int rebuild_geese; // open the folder up to this layer, which builds the file again, or 0
+        int rebuild_check; // ... checking every block
     } damages[] = {
-        {"cut short", "has the wrong size", 0, "", static_cast<long>(good_size) - 1, true},
-        {"cut to the header", "too short", 0, "", 100, false},
-        {"empty", "too short", 0, "", 0, false},
-        {"a block byte changed", "wrong checksum", -5000, "\x5a", -1, true},
-        {"a count changed", "wrong checksum", 40, "\x01", -1, false},
-        {"another program's file", "not a table", 0, "PNG", -1, false},
+        {"cut short", "has the wrong size", 0, "", static_cast<long>(good_size) - 1, 5, 0},
+        {"cut to the header", "too short", 0, "", 100, 0, 0},
+        {"empty", "too short", 0, "", 0, 0, 0},
+        {"a count changed", "wrong checksum", 40, "\x01", -1, 0, 0},
+        {"an index entry changed", "wrong checksum", 128 + 9, "\x01", -1, 5, 0},
+        {"an older format", "is of another format", 8, "\x01", -1, 5, 0},
+        {"another program's file", "not a table", 0, "PNG", -1, 0, 0},
+        {"a block byte changed", nullptr, -5000, "\x5a", -1, 5, 1},
+        {"a block byte changed below a layer to build", nullptr, -5000, "\x5a", -1, 6, 0},
     };
     for (const Damage& d : damages) {
-        {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            out.write(good.data(), static_cast<std::streamsize>(good.size()));
-        }
+        write_file(path, good);
         if (d.truncate_to >= 0)
             std::filesystem::resize_file(path, static_cast<uintmax_t>(d.truncate_to));
         if (*d.bytes) overwrite(path, d.at, d.bytes, std::strlen(d.bytes));
-        EXPECT_FALSE(table_read(path.c_str(), 5, file, &missing, error, sizeof error)) << d.what;
-        EXPECT_EQ(missing, 0) << d.what;
-        EXPECT_NE(std::strstr(error, d.expect), nullptr) << d.what << ": " << error;
+        const std::string damaged = read_file(path);
+        if (d.expect) {
+            EXPECT_FALSE(table_read(path.c_str(), 5, file, &missing, error, sizeof error))
+                << d.what;
+            EXPECT_EQ(missing, 0) << d.what;
+            EXPECT_NE(std::strstr(error, d.expect), nullptr) << d.what << ": " << error;
+        } else {
+            ASSERT_TRUE(table_read(path.c_str(), 5, file, &missing, error, sizeof error))
+                << d.what << ": " << error;
+            EXPECT_FALSE(table_check_blocks(file)) << d.what;
+            SolveLayer layer = {};
+            EXPECT_FALSE(table_unpack(file, 5, layer)) << d.what;
+            // A reader that comes to the block fails, and says so.
+            tables = tables_new(dir.path.c_str());
+            ASSERT_TRUE(tables_open(*tables, 5, 0, 0, error, sizeof error)) << error;
+            SolveReader* reader = tables_reader(*tables);
+            for (uint64_t i = 0; i < layer_states(5); i += kBlockStates) {
+                reader_value(*reader, 5, 1, i);
+            }
+            EXPECT_EQ(reader->failed, 1) << d.what;
+            reader_free(reader);
+            tables_free(tables);
+            table_release(file);
+            EXPECT_EQ(read_file(path), damaged) << "opened without a check, it is kept";
+        }
+        if (!d.rebuild_geese) continue;
         // Opening builds it again, and the new file is whole.
-        if (!d.rebuild) continue;
         tables = tables_new(dir.path.c_str());
-        ASSERT_TRUE(tables_open(*tables, 5, 0, error, sizeof error)) << d.what << ": " << error;
+        ASSERT_TRUE(tables_open(*tables, d.rebuild_geese, d.rebuild_check, 0, error, sizeof error))
+            << d.what << ": " << error;
         tables_free(tables);
-        EXPECT_TRUE(table_read(path.c_str(), 5, file, &missing, error, sizeof error)) << d.what;
-        table_release(file);
-        EXPECT_EQ(std::filesystem::file_size(path), good_size) << d.what;
+        EXPECT_TRUE(read_file(path) == good) << d.what;
     }
     // No temporary file is left behind.
-    int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(dir.path)) {
-        (void)e;
-        entries++;
+        EXPECT_EQ(e.path().extension(), ".solve") << e.path();
     }
-    EXPECT_EQ(entries, 1);
 }
 
 // A build removes the temporaries a killed build left (ours by name, their process gone), and
@@ -158,7 +180,7 @@ TEST(SolveTables, ABuildRemovesTheTemporariesOfKilledBuilds) {
         elsewhere.file("target"), dir.file("meadow-5.solve." + std::to_string(getpid()) + ".tmp"));
     char error[1400];
     SolveTables* tables = tables_new(dir.path.c_str());
-    ASSERT_TRUE(tables_open(*tables, 5, 0, error, sizeof error)) << error;
+    ASSERT_TRUE(tables_open(*tables, 5, 0, 0, error, sizeof error)) << error;
     tables_free(tables);
     for (const auto& f : files) {
         EXPECT_EQ(std::filesystem::exists(dir.file(f.name)), f.kept) << f.name;
@@ -185,7 +207,7 @@ TEST(SolveTables, HugeFilesAreRefusedBeforeTheirBytesAreRead) {
     ScratchFolder dir;
     char error[1400];
     SolveTables* tables = tables_new(dir.path.c_str());
-    ASSERT_TRUE(tables_open(*tables, 5, 0, error, sizeof error)) << error;
+    ASSERT_TRUE(tables_open(*tables, 5, 0, 0, error, sizeof error)) << error;
     tables_free(tables);
     const std::string path = layer_file(dir, 5);
     const uintmax_t huge = 4ull << 30;
@@ -200,6 +222,52 @@ TEST(SolveTables, HugeFilesAreRefusedBeforeTheirBytesAreRead) {
         EXPECT_LT(io_so_far() - before, 1u << 20) << "forged " << forged;
         EXPECT_NE(std::strstr(error, "has the wrong size"), nullptr) << error;
     }
+}
+
+// Opening maps the files and reads their headers and indexes only; a query decodes the few
+// blocks it needs. Readers on several threads share the open tables and read them right.
+TEST(SolveTables, OpenTablesAreMappedAndReadOnSeveralThreads) {
+    BuiltLayers built(6);
+    ASSERT_TRUE(built.ok);
+    ScratchFolder dir;
+    char error[1400];
+    for (int count = kSolveMinGeese; count <= 6; count++) {
+        ASSERT_TRUE(table_write(layer_file(dir, count).c_str(), count, built.layers[count],
+                                built.counts[count], 3, error, sizeof error))
+            << error;
+    }
+    const uint64_t before = io_so_far();
+    SolveTables* tables = tables_new(dir.path.c_str());
+    ASSERT_TRUE(tables_open(*tables, 6, 0, 0, error, sizeof error)) << error;
+    SolveReader* first = tables_reader(*tables);
+    EXPECT_EQ(reader_value(*first, 6, 0, 12345), built.layers[6].value[0][12345]);
+    const uint64_t files = tables->files[5].size + tables->files[6].size;
+    EXPECT_LT(io_so_far() - before, files / 8) << "of " << files << " bytes in the files";
+    reader_free(first);
+
+    constexpr int kThreads = 4;
+    std::atomic<int> wrong{0};
+    std::thread threads[kThreads];
+    for (int t = 0; t < kThreads; t++) {
+        threads[t] = std::thread([&, t] {
+            SolveReader* reader = tables_reader(*tables);
+            TestRng rng{static_cast<uint64_t>(100 + t)};
+            for (int k = 0; k < 4000; k++) {
+                const int count = kSolveMinGeese + (k & 1);
+                const int side = (k >> 1) & 1;
+                const uint64_t i = rng.below(layer_states(count));
+                if (reader_value(*reader, count, side, i) != built.layers[count].value[side][i] ||
+                    reader_need(*reader, count, side, i) != built.layers[count].need[side][i]) {
+                    wrong++;
+                }
+            }
+            if (reader->failed) wrong++;
+            reader_free(reader);
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(wrong, 0);
+    tables_free(tables);
 }
 
 TEST(SolveTables, DefaultFolderFromTheCacheVariables) {

@@ -103,21 +103,20 @@ int engine_best(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     Move move = 0;
     if (level == kPerfectLevel) {
-        SolveTables* tables = nullptr;
         if (position->winner < 0) {
-            tables = engine_open_tables(tables_dir, solve_needs_geese(*position));
-            if (!tables) {
+            EngineTables tables;
+            if (!engine_open_tables(tables_dir, solve_needs_geese(*position), 0, &tables)) {
                 std::free(position);
                 return 1;
             }
-            move = perfect_move(*tables, *position, seed);
-            if (engine_tables_failed(*tables)) {
-                tables_free(tables);
+            move = perfect_move(*tables.reader, *position, seed);
+            const int failed = engine_tables_failed(tables);
+            engine_close_tables(tables);
+            if (failed) {
                 std::free(position);
                 return 1;
             }
         }
-        tables_free(tables);
     } else {
         if (seconds <= 0) seconds = level_table[level].seconds;
         move = choose_move_with(*position, level, seed, nullptr, seconds, &stats);
@@ -205,15 +204,14 @@ int engine_match(int argc, char** argv) {
         !parse_u64(argv[5], &seed)) {
         return engine_usage();
     }
-    SolveTables* tables = nullptr;
+    EngineTables tables{nullptr, nullptr};
     if (levels[0] == kPerfectLevel || levels[1] == kPerfectLevel) {
         if (!engine_meadow_only(variant)) return 2;
-        tables = engine_open_tables(tables_dir, kSolveMaxGeese);
-        if (!tables) return 1;
+        if (!engine_open_tables(tables_dir, kSolveMaxGeese, 0, &tables)) return 1;
     }
     auto* position = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     if (!position) {
-        tables_free(tables);
+        engine_close_tables(tables);
         return 1;
     }
     uint64_t wins[2] = {0, 0};
@@ -229,10 +227,10 @@ int engine_match(int argc, char** argv) {
                 mix64(game_seed + static_cast<uint64_t>(position->move_count));
             Move move = 0;
             if (levels[side] == kPerfectLevel) {
-                move = perfect_move(*tables, *position, move_seed);
-                if (engine_tables_failed(*tables)) {
+                move = perfect_move(*tables.reader, *position, move_seed);
+                if (engine_tables_failed(tables)) {
                     std::free(position);
-                    tables_free(tables);
+                    engine_close_tables(tables);
                     return 1;
                 }
             } else {
@@ -245,7 +243,7 @@ int engine_match(int argc, char** argv) {
             if (!play_move(*position, move)) {
                 std::fprintf(stderr, "the computer chose an illegal move\n");
                 std::free(position);
-                tables_free(tables);
+                engine_close_tables(tables);
                 return 1;
             }
         }
@@ -259,6 +257,6 @@ int engine_match(int argc, char** argv) {
                 static_cast<unsigned long long>(wins[0]), static_cast<unsigned long long>(wins[1]),
                 total_moves ? total_seconds * 1000.0 / static_cast<double>(total_moves) : 0.0);
     std::free(position);
-    tables_free(tables);
+    engine_close_tables(tables);
     return 0;
 }
