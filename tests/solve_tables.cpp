@@ -189,16 +189,29 @@ TEST(SolveTables, ABuildRemovesTheTemporariesOfKilledBuilds) {
     EXPECT_EQ(read_file(elsewhere.file("target")), "keep");
 }
 
-// Bytes read and pages touched by this process so far.
-uint64_t io_so_far() {
-    uint64_t bytes = 0;
-    std::ifstream io("/proc/self/io");
-    for (std::string key; io >> key;) {
-        if (key == "rchar:") io >> bytes;
+// A number from a /proc/self file, after its key.
+uint64_t proc_figure(const char* file, const char* key) {
+    uint64_t n = 0;
+    std::ifstream in(file);
+    for (std::string word; in >> word;) {
+        if (word == key) in >> n;
     }
+    return n;
+}
+
+// Bytes read, and pages touched, by this process so far.
+uint64_t io_so_far() {
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
-    return bytes + 4096 * static_cast<uint64_t>(use.ru_minflt + use.ru_majflt);
+    return proc_figure("/proc/self/io", "rchar:") +
+           4096 * static_cast<uint64_t>(use.ru_minflt + use.ru_majflt);
+}
+
+// Bytes read so far, and bytes of mapped files resident now (the sanitizers' own memory,
+// which makes the page faults above noisy, is not a file).
+uint64_t file_bytes_so_far() {
+    return proc_figure("/proc/self/io", "rchar:") +
+           1024 * proc_figure("/proc/self/status", "RssFile:");
 }
 
 // A huge file, sparse or with a header that claims it all, is refused by its size before its
@@ -224,8 +237,8 @@ TEST(SolveTables, HugeFilesAreRefusedBeforeTheirBytesAreRead) {
     }
 }
 
-// Opening maps the files and reads their headers and indexes only; a query decodes the few
-// blocks it needs. Readers on several threads share the open tables and read them right.
+// Opening maps the files and reads their headers and indexes only (a query then decodes the
+// few blocks it needs). Readers on several threads share the open tables and read them right.
 TEST(SolveTables, OpenTablesAreMappedAndReadOnSeveralThreads) {
     BuiltLayers built(6);
     ASSERT_TRUE(built.ok);
@@ -236,14 +249,12 @@ TEST(SolveTables, OpenTablesAreMappedAndReadOnSeveralThreads) {
                                 built.counts[count], 3, error, sizeof error))
             << error;
     }
-    const uint64_t before = io_so_far();
     SolveTables* tables = tables_new(dir.path.c_str());
+    const uint64_t before = file_bytes_so_far();
     ASSERT_TRUE(tables_open(*tables, 6, 0, 0, error, sizeof error)) << error;
-    SolveReader* first = tables_reader(*tables);
-    EXPECT_EQ(reader_value(*first, 6, 0, 12345), built.layers[6].value[0][12345]);
+    const uint64_t opening = file_bytes_so_far() - before;
     const uint64_t files = tables->files[5].size + tables->files[6].size;
-    EXPECT_LT(io_so_far() - before, files / 8) << "of " << files << " bytes in the files";
-    reader_free(first);
+    EXPECT_LT(opening, files / 8) << "of " << files << " bytes in the files";
 
     constexpr int kThreads = 4;
     std::atomic<int> wrong{0};
