@@ -343,4 +343,56 @@ TEST(PngSave, FailureRemovesOnlyWhatItCreated) {
     SDL_DestroySurface(picture);
 }
 
+// A picture already at the path (itself or behind a link) is replaced only by a complete new
+// one: a write that fails leaves it byte for byte, and no temporary stays behind.
+TEST(PngSave, FailedWriteKeepsThePictureAlreadyThere) {
+    ScratchFolder dir;
+    char error[128];
+    SDL_Surface* picture = SDL_CreateSurface(8, 8, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* empty = SDL_CreateSurface(0, 0, SDL_PIXELFORMAT_RGBA32); // refused by libpng
+    ASSERT_TRUE(picture && empty);
+    const std::string old_picture = dir.file("old.png");
+    const std::string elsewhere = dir.file("elsewhere.png");
+    const std::string link = dir.file("link.png");
+    write_file(old_picture, "an older picture");
+    write_file(elsewhere, "a picture elsewhere");
+    std::filesystem::create_symlink(elsewhere, link);
+
+    for (const std::string& path : {old_picture, link}) {
+        SCOPED_TRACE(path);
+        const std::string before = read_file(path);
+        error[0] = '\0';
+        EXPECT_EQ(png_save(empty, path.c_str(), error, sizeof error), 0);
+        EXPECT_NE(error[0], '\0');
+        EXPECT_EQ(read_file(path), before);
+        EXPECT_FALSE(exists(path + ".tmp"));
+        EXPECT_FALSE(exists(elsewhere + ".tmp"));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+
+    // Success: the new picture is in place, a link still points where it did, no temporary.
+    for (const std::string& path : {old_picture, link}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(png_save(picture, path.c_str(), error, sizeof error), 1) << error;
+        SDL_Surface* loaded = png_load(path.c_str(), error, sizeof error);
+        ASSERT_NE(loaded, nullptr) << error;
+        EXPECT_EQ(loaded->w, 8);
+        SDL_DestroySurface(loaded);
+        EXPECT_FALSE(exists(path + ".tmp"));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), elsewhere);
+    EXPECT_EQ(read_bytes(link), read_bytes(elsewhere));
+
+    // A file already under the temporary's name is not this call's: it and the picture stay.
+    write_file(old_picture, "an older picture");
+    write_file(old_picture + ".tmp", "someone's file");
+    EXPECT_EQ(png_save(picture, old_picture.c_str(), error, sizeof error), 0);
+    EXPECT_EQ(std::string(error), old_picture + ".tmp: File exists");
+    EXPECT_EQ(read_file(old_picture), "an older picture");
+    EXPECT_EQ(read_file(old_picture + ".tmp"), "someone's file");
+    SDL_DestroySurface(empty);
+    SDL_DestroySurface(picture);
+}
+
 } // namespace

@@ -190,6 +190,33 @@ TEST_F(ShellShot, QuitRequestDuringTheWaitEndsTheRun) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// The same between scripted clicks: a long list stops at the next token, with no picture.
+TEST_F(ShellShot, QuitRequestBetweenClicksEndsTheRun) {
+    const ScratchFolder scratch;
+    const std::string path = scratch.file("stopped.png");
+    Options options;
+    option_defaults(&options);
+    options.shot = path.c_str();
+    options.clicks = "d5 d4 d3";
+    SDL_Event drop;
+    while (SDL_PollEvent(&drop)) {
+    }
+    SDL_Event quit{};
+    quit.type = SDL_EVENT_QUIT;
+    ASSERT_TRUE(SDL_PushEvent(&quit));
+    EXPECT_EQ(screenshot_run(&g_app, &options), 1);
+    EXPECT_TRUE(frames.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // Other events between the clicks are taken and dropped; the list goes on.
+    SDL_Event other{};
+    other.type = SDL_EVENT_WINDOW_EXPOSED;
+    ASSERT_TRUE(SDL_PushEvent(&other));
+    EXPECT_EQ(run_click_list("d5 d4"), 1);
+    EXPECT_EQ(frames.size(), 4u);
+    EXPECT_FALSE(SDL_PollEvent(&drop));
+}
+
 TEST_F(ShellShot, UnwritablePathIsLoggedAndFails) {
     log_lines.clear();
     SDL_SetLogOutputFunction(capture_log, nullptr);
