@@ -53,6 +53,15 @@ class ShellEvents : public ::testing::Test {
         e.button.y = y;
         handle_event(&g_app, &e);
     }
+    // Pointer motion to (x, y) in window units.
+    void motion(float x, float y) {
+        SDL_Event e{};
+        e.type = SDL_EVENT_MOUSE_MOTION;
+        e.motion.windowID = SDL_GetWindowID(window);
+        e.motion.x = x;
+        e.motion.y = y;
+        handle_event(&g_app, &e);
+    }
     void text(const char* typed) {
         SDL_Event e{};
         e.type = SDL_EVENT_TEXT_INPUT;
@@ -146,12 +155,7 @@ TEST_F(ShellEvents, PressAndReleaseInOneFrame) {
 
 TEST_F(ShellEvents, PointerInLogicalCoordinatesAndWheel) {
     FrameInput& in = g_app.input;
-    SDL_Event e{};
-    e.type = SDL_EVENT_MOUSE_MOTION;
-    e.motion.windowID = SDL_GetWindowID(window);
-    e.motion.x = 800;
-    e.motion.y = 450;
-    handle_event(&g_app, &e);
+    motion(800, 450);
     EXPECT_NEAR(in.mouse_x, 960.0f, 0.01f);
     EXPECT_NEAR(in.mouse_y, 540.0f, 0.01f);
     // A middle button moves the pointer too.
@@ -160,7 +164,7 @@ TEST_F(ShellEvents, PointerInLogicalCoordinatesAndWheel) {
     EXPECT_NEAR(in.mouse_y, 270.0f, 0.01f);
     EXPECT_EQ(in.pressed, 0);
 
-    e = SDL_Event{};
+    SDL_Event e{};
     e.type = SDL_EVENT_MOUSE_WHEEL;
     e.wheel.windowID = SDL_GetWindowID(window);
     e.wheel.y = 1.5f;
@@ -178,12 +182,7 @@ TEST_F(ShellEvents, PointerInLogicalCoordinatesAndWheel) {
 // the next motion inside brings it back.
 TEST_F(ShellEvents, PointerLeavingTheWindowIsOffTheCanvas) {
     FrameInput& in = g_app.input;
-    SDL_Event e{};
-    e.type = SDL_EVENT_MOUSE_MOTION;
-    e.motion.windowID = SDL_GetWindowID(window);
-    e.motion.x = 1590;
-    e.motion.y = 450;
-    handle_event(&g_app, &e);
+    motion(1590, 450);
     EXPECT_TRUE(pointer_in_rect(&g_app, 1900.0f, 500.0f, 20.0f, 80.0f));
 
     SDL_Event leave{};
@@ -196,9 +195,7 @@ TEST_F(ShellEvents, PointerLeavingTheWindowIsOffTheCanvas) {
     reset_frame_input(&in);
     EXPECT_EQ(in.mouse_x, -1.0f);
 
-    e.motion.x = 800; // in window units again: handling converted the event in place
-    e.motion.y = 450;
-    handle_event(&g_app, &e);
+    motion(800, 450);
     EXPECT_NEAR(in.mouse_x, 960.0f, 0.01f);
     EXPECT_NEAR(in.mouse_y, 540.0f, 0.01f);
 }

@@ -11,6 +11,16 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 source "$(dirname "$0")/png_size.sh"
 
 run() { "$program" --saves "$work/saves" "$@" >"$work/out" 2>"$work/err"; }
+# Waits until the platform has taken SIGTERM over (bit 15 of the caught signals): from then on
+# it is a quit request.
+sigterm_taken_over() { # pid
+  local caught
+  for _ in $(seq 200); do
+    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
+    [ -n "$caught" ] && (( 0x$caught & 0x4000 )) && return 0
+    sleep 0.05
+  done
+}
 mkdir -p "$work/saves"
 
 # "--shot" alone: a 1920x1080 PNG, exit 0, and no sound at all: nothing about it is logged.
@@ -60,12 +70,7 @@ SDL_RENDER_DRIVER=no-such-renderer "$program" --saves "$work/saves" --shot "$wor
 # once with status 1 and no picture.
 "$program" --saves "$work/saves" --wait 60000 --shot "$work/h.png" >"$work/out" 2>"$work/err" &
 pid=$!
-# Once the platform has taken SIGTERM over (bit 15 of the caught signals) it is a quit request.
-for _ in $(seq 200); do
-  caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
-  [ -n "$caught" ] && (( 0x$caught & 0x4000 )) && break
-  sleep 0.05
-done
+sigterm_taken_over "$pid"
 start=$SECONDS
 kill -TERM "$pid"
 wait "$pid"; status=$?
@@ -77,11 +82,7 @@ wait "$pid"; status=$?
 clicks=$(printf 'd4 %.0s' $(seq 20000))
 "$program" --saves "$work/saves" --clicks "$clicks" --shot "$work/i.png" >"$work/out" 2>"$work/err" &
 pid=$!
-for _ in $(seq 200); do
-  caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
-  [ -n "$caught" ] && (( 0x$caught & 0x4000 )) && break
-  sleep 0.05
-done
+sigterm_taken_over "$pid"
 kill -TERM "$pid"
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2>/dev/null; then
