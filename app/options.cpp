@@ -118,7 +118,7 @@ int print_info_option(int argc, char** argv) {
                 "  --screen NAME     start on title, setup, play, menu, saves, settings or "
                 "rules\n"
                 "  --lesson N        start lesson N of the tutorial\n"
-                "  --saves FOLDER    keep settings and saved games in FOLDER\n"
+                "  --saves FOLDER    keep settings and saved games in FOLDER (made if missing)\n"
                 "  --shot FILE       draw one frame unattended, write it as a PNG file, exit\n"
                 "  --clicks LIST     screenshot runs: click or drag at named points (d5>d4 c3)\n"
                 "  --wait MS         screenshot runs: live frames for MS milliseconds first\n"
