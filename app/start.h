@@ -1,4 +1,5 @@
-// Start-up's last steps: the game setup's defaults and what the command line asks for.
+// Start-up steps around the window: the "--saves" folder, the game setup's defaults and what the
+// command line asks for.
 #pragma once
 
 #include "app/app.h"
