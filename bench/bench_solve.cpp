@@ -1,5 +1,6 @@
-// The solver's tables once built (`make tables`): opening them (reading and checking the four
-// files) and answering a `solve` query (the position and every move) with nothing decoded yet.
+// The solver's tables once built (`make tables`): opening them (mapping the four files and
+// checking their headers and indexes) and answering a `solve` query (the position and every
+// move) with nothing decoded yet.
 // QM_SOLVE_TABLES names the folder; the default is the cache folder.
 #include <benchmark/benchmark.h>
 
@@ -37,16 +38,6 @@ SolveTables* open_built(char* folder, size_t size) {
     return t;
 }
 
-void forget_blocks(SolveTables& t) {
-    for (SolveFile& f : t.files) {
-        for (auto& side : f.cache) {
-            for (SolveBlock* b : side) {
-                if (b) b->id = -1;
-            }
-        }
-    }
-}
-
 void BM_SolveOpen(benchmark::State& state) {
     char folder[1100];
     for (auto _ : state) {
@@ -75,11 +66,13 @@ void BM_SolveQuery(benchmark::State& state) {
         return;
     }
     auto* p = static_cast<Position*>(std::calloc(2, sizeof(Position)));
+    SolveReader* reader = nullptr;
     uint64_t queries = 0;
     for (auto _ : state) {
         for (const char* game : kGames) {
             state.PauseTiming();
-            forget_blocks(*t);
+            reader_free(reader);
+            reader = tables_reader(*t);
             new_game(p[0], 0);
             for (const char* s = game; *s;) {
                 Move m = 0;
@@ -89,16 +82,17 @@ void BM_SolveQuery(benchmark::State& state) {
                 s += s[5] ? 6 : 5;
             }
             state.ResumeTiming();
-            benchmark::DoNotOptimize(solve_position(*t, p[0]));
+            benchmark::DoNotOptimize(solve_position(*reader, p[0]));
             Move list[kMaxLegalMoves];
             const int n = legal_moves(p[0], list);
             for (int i = 0; i < n; i++)
-                benchmark::DoNotOptimize(solve_move(*t, p[0], list[i], p[1]));
+                benchmark::DoNotOptimize(solve_move(*reader, p[0], list[i], p[1]));
             queries++;
         }
     }
     state.counters["queries"] = static_cast<double>(queries);
     std::free(p);
+    reader_free(reader);
     tables_free(t);
 }
 BENCHMARK(BM_SolveQuery)->Unit(benchmark::kMillisecond);

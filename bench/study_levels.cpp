@@ -26,7 +26,7 @@ struct Found {
 };
 
 // Legal moves, and how many of them lose the real game for the side to move.
-int losing_moves(SolveTables& t, const Position& p, Position& scratch, int* moves) {
+int losing_moves(SolveReader& t, const Position& p, Position& scratch, int* moves) {
     Move list[kMaxLegalMoves];
     *moves = legal_moves(p, list);
     int losing = 0;
@@ -73,8 +73,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     SolveTables* tables = tables_new(folder);
-    if (!tables || !tables_open(*tables, kSolveMaxGeese, 1, error, sizeof error)) {
+    if (!tables || !tables_open(*tables, kSolveMaxGeese, 0, 1, error, sizeof error)) {
         std::fprintf(stderr, "study: %s\n", tables ? error : "not enough memory");
+        tables_free(tables);
+        return 1;
+    }
+    SolveReader* reader = tables_reader(*tables);
+    if (!reader) {
+        std::fprintf(stderr, "study: not enough memory\n");
         tables_free(tables);
         return 1;
     }
@@ -97,9 +103,9 @@ int main(int argc, char** argv) {
         while (game->winner < 0) {
             const Side side = game->side_to_move;
             if (per_side[side] < (wanted + 1 - side) / 2 &&
-                solve_position(*tables, *game).winner == side) {
+                solve_position(*reader, *game).winner == side) {
                 int moves = 0;
-                const int losing = losing_moves(*tables, *game, *scratch, &moves);
+                const int losing = losing_moves(*reader, *game, *scratch, &moves);
                 // Reservoir sampling: each candidate of the game equally likely.
                 if (losing > 0) candidates++;
                 if (losing > 0 && mix64(game_seed + 77 * candidates) % candidates == 0) {
@@ -123,7 +129,7 @@ int main(int argc, char** argv) {
     int kept[kLevelCount][2] = {};
     for (int i = 0; i < count; i++) {
         const Position& p = *found[i].position;
-        const SolveAnswer a = solve_position(*tables, p);
+        const SolveAnswer a = solve_position(*reader, p);
         std::printf("position %d side %d geese %d plies %d moves %d losing %d value %s %d:", i + 1,
                     p.side_to_move, p.flock_count, p.plies_since_capture, found[i].moves,
                     found[i].losing,
@@ -136,7 +142,7 @@ int main(int argc, char** argv) {
                 p, level,
                 mix64(seed + 1000 * static_cast<uint64_t>(i) + static_cast<uint64_t>(level)),
                 nullptr);
-            const int keeps = solve_move(*tables, p, m, *scratch).winner == p.side_to_move;
+            const int keeps = solve_move(*reader, p, m, *scratch).winner == p.side_to_move;
             kept[level][p.side_to_move] += keeps;
             char name[6];
             move_name(m, name);
@@ -156,6 +162,7 @@ int main(int argc, char** argv) {
     std::free(found);
     std::free(scratch);
     std::free(game);
+    reader_free(reader);
     tables_free(tables);
     return 0;
 }

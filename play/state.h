@@ -10,6 +10,12 @@
 
 constexpr int kNameBytes = 24; // longest name kept, in bytes
 
+// A name holds no control bytes (below 0x20, and 0x7F): they would draw as boxes and run the
+// name into the text after it.
+constexpr bool is_name_byte(unsigned char byte) {
+    return byte >= 0x20 && byte != 0x7F;
+}
+
 struct PlayerSlot {
     char name[28]; // NUL-terminated UTF-8, at most kNameBytes bytes
     int32_t computer;
@@ -45,6 +51,7 @@ struct PlayState {
     uint64_t turn_start;
     uint64_t result_at;
     int32_t win_sound_done;
+    uint64_t warning_toast; // toast_start of the last warning shown, so the game's end can clear it
     int32_t hover;
     int32_t selected;
     int32_t dragging;

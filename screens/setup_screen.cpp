@@ -11,6 +11,7 @@
 #include "draw/shapes.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
+#include "play/leave_question.h"
 #include "play/setup.h"
 
 namespace {
@@ -43,11 +44,15 @@ void end_editing(App* app) {
 }
 
 // Appends typed text while the name is shorter than the limit, whole characters only, so a
-// name never ends in half a character.
+// name never ends in half a character. Control bytes (a pasted tab or line break) are dropped.
 void append_typed(PlayerSlot* slot, const char* typed) {
     size_t length = std::strlen(slot->name);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(typed);
     while (*p) {
+        if (!is_name_byte(*p)) {
+            p++;
+            continue;
+        }
         size_t n = 1;
         while ((p[n] & 0xC0) == 0x80) n++;
         if (length + n > static_cast<size_t>(kNameBytes)) break;
@@ -164,6 +169,7 @@ void setup_screen(App* app) {
     SDL_Renderer* r = app->renderer;
     GameSetup* setup = &app->setup;
     FrameInput* in = &app->input;
+    leave_question_holds_input(app);
     draw_table_background(app);
     draw_text_centered(r, 960.0f, 46.0f, 5.5f, kMainText, "New Game");
     refresh_default_names(app);
@@ -209,6 +215,11 @@ void setup_screen(App* app) {
     }
     if (ui_button(app, 1500.0f, 990.0f, 340.0f, 70.0f, "Start game", 1)) {
         end_editing(app);
-        start_game(app);
+        if (game_in_progress(app)) {
+            ask_to_leave(app, "");
+        } else {
+            start_game(app);
+        }
     }
+    if (leave_question(app) == leave_it) start_game(app);
 }

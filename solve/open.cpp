@@ -1,5 +1,4 @@
-// Opening the tables: reading the files, building the layers that are missing or damaged, and
-// reading single states through a small cache of decoded blocks.
+// Opening the tables: mapping the files, and building the layers that are missing or damaged.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +22,7 @@ bool dir_ready(const char* dir, char* error, size_t error_size) {
         std::snprintf(error, error_size, "no folder for the tables");
         return false;
     }
-    char buf[1100];
+    char buf[kTablesDirSize];
     std::snprintf(buf, sizeof buf, "%s", dir);
     for (char* s = buf + 1;; s++) {
         const char c = *s;
@@ -36,6 +35,24 @@ bool dir_ready(const char* dir, char* error, size_t error_size) {
         *s = c;
         if (!c) return true;
     }
+}
+
+// Whether a layer's file is mapped and whole (every block too with check_blocks), mapping it
+// if needed; else prints why (unless it is missing) and leaves it unmapped.
+bool layer_ready(SolveTables& tables, int count, bool check_blocks) {
+    SolveFile& file = tables.files[count];
+    char path[1200];
+    layer_path(tables, count, path, sizeof path);
+    int missing = 0;
+    char why[1400];
+    bool ok = file.map || table_read(path, count, file, &missing, why, sizeof why);
+    if (ok && check_blocks && !table_check_blocks(file)) {
+        table_release(file);
+        std::snprintf(why, sizeof why, "%s has a damaged block", path);
+        ok = false;
+    }
+    if (!ok && !missing) std::fprintf(stderr, "solve: %s; building it again\n", why);
+    return ok;
 }
 
 // Makes sure layers 5 .. count - 1 are held whole, unpacking files where needed.
@@ -59,36 +76,13 @@ void drop_raw(SolveTables& tables) {
     }
 }
 
-const SolveBlock* block_for(SolveTables& tables, int count, int side, uint64_t index) {
-    SolveFile& file = tables.files[count];
-    const int64_t id = static_cast<int64_t>(index / kBlockStates);
-    for (SolveBlock* b : file.cache[side]) {
-        if (b && b->id == id) return b;
-    }
-    const int slot = file.cache_next[side];
-    file.cache_next[side] = (slot + 1) % kCacheSlots;
-    SolveBlock*& b = file.cache[side][slot];
-    if (!b) b = static_cast<SolveBlock*>(std::malloc(sizeof(SolveBlock)));
-    if (!b) {
-        tables.failed = 1;
-        return nullptr;
-    }
-    b->id = -1;
-    if (!table_decode(file, count, side, static_cast<uint32_t>(id), b->value, b->need)) {
-        tables.failed = 1;
-        return nullptr;
-    }
-    b->id = id;
-    return b;
-}
-
 } // namespace
 
 SolveTables* tables_new(const char* dir) {
+    if (std::strlen(dir) >= kTablesDirSize) return nullptr;
     auto* t = static_cast<SolveTables*>(std::calloc(1, sizeof(SolveTables)));
     if (!t) return nullptr;
     std::snprintf(t->dir, sizeof t->dir, "%s", dir);
-    t->lookup.tables = t;
     return t;
 }
 
@@ -99,24 +93,29 @@ void tables_free(SolveTables* tables) {
     std::free(tables);
 }
 
-int tables_open(SolveTables& tables, int geese, int show_progress, char* error, size_t error_size) {
+int tables_open(SolveTables& tables, int geese, int check_blocks, int show_progress, char* error,
+                size_t error_size) {
     if (geese < kSolveMinGeese) geese = kSolveMinGeese;
     if (geese > kSolveMaxGeese) geese = kSolveMaxGeese;
     char path[1200];
     bool build[kSolveMaxGeese + 1] = {};
     double work = 0;
+    int top = 0;
     for (int g = kSolveMinGeese; g <= geese; g++) {
-        if (tables.files[g].data) continue;
-        layer_path(tables, g, path, sizeof path);
-        int missing = 0;
-        char why[1400];
-        if (table_read(path, g, tables.files[g], &missing, why, sizeof why)) continue;
-        if (!missing) std::fprintf(stderr, "solve: %s; building it again\n", why);
+        if (layer_ready(tables, g, check_blocks)) continue;
+        build[g] = true;
+        work += static_cast<double>(layer_states(g));
+        top = g;
+    }
+    // The layers below one to build are read whole: a damaged block there is built again too.
+    for (int g = kSolveMinGeese; g < top && !check_blocks; g++) {
+        if (build[g] || layer_ready(tables, g, true)) continue;
         build[g] = true;
         work += static_cast<double>(layer_states(g));
     }
     if (work == 0) return 1;
     if (!dir_ready(tables.dir, error, error_size)) return 0;
+    table_remove_stale(tables.dir);
 
     const int threads = solve_threads();
     SolveProgress progress{show_progress, solve_clock(), 0, 0, 0, 0};
@@ -146,12 +145,16 @@ int tables_open(SolveTables& tables, int geese, int show_progress, char* error, 
         progress.share_start += progress.share_width;
     }
     drop_raw(tables);
-    // Read back what was written: the queries use the files, and this checks them.
+    // Map what was written: the queries use the files, and this checks them whole.
     double bytes = 0;
     for (int g = kSolveMinGeese; g <= geese; g++) {
         int missing = 0;
         layer_path(tables, g, path, sizeof path);
         if (build[g] && !table_read(path, g, tables.files[g], &missing, error, error_size)) {
+            return 0;
+        }
+        if (build[g] && !table_check_blocks(tables.files[g])) {
+            std::snprintf(error, error_size, "%s has a damaged block as written", path);
             return 0;
         }
         bytes += static_cast<double>(tables.files[g].size);
@@ -166,14 +169,4 @@ int tables_open(SolveTables& tables, int geese, int show_progress, char* error, 
     std::fprintf(stderr, "solve: built the %s in %.1f s on %d threads (%.1f MB in %s)\n", which,
                  solve_clock() - progress.start, threads, bytes / 1e6, tables.dir);
     return 1;
-}
-
-SolveValue tables_value(SolveTables& tables, int count, int side, uint64_t index) {
-    const SolveBlock* b = block_for(tables, count, side, index);
-    return b ? b->value[index % kBlockStates] : kDraw;
-}
-
-uint8_t tables_need(SolveTables& tables, int count, int side, uint64_t index) {
-    const SolveBlock* b = block_for(tables, count, side, index);
-    return b ? b->need[index % kBlockStates] : kNeedNone;
 }

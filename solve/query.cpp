@@ -8,7 +8,7 @@ namespace {
 
 // The board as the solver sees it. The game may have ended by a path rule; its board still
 // has a value.
-SolveAnswer board_answer(SolveTables& tables, const Position& p) {
+SolveAnswer board_answer(SolveReader& reader, const Position& p) {
     int fox = 0;
     uint64_t geese = 0;
     for (int i = 0; i < kPointCount; i++) {
@@ -16,7 +16,7 @@ SolveAnswer board_answer(SolveTables& tables, const Position& p) {
         if (p.points[i] == flock_piece) geese |= 1ull << i;
     }
     const int count = __builtin_popcountll(geese);
-    const SolveLookup& l = tables.lookup;
+    const SolveLookup& l = reader.lookup;
     const int plies = p.plies_since_capture;
     if (p.jumping_piece >= 0) {
         return SolveAnswer{jumping_value(l, count, fox, geese),
@@ -74,11 +74,11 @@ int solve_needs_geese(const Position& position) {
     return position.flock_count;
 }
 
-SolveAnswer solve_position(SolveTables& tables, const Position& position) {
-    return board_answer(tables, position);
+SolveAnswer solve_position(SolveReader& reader, const Position& position) {
+    return board_answer(reader, position);
 }
 
-SolveAnswer solve_move(SolveTables& tables, const Position& position, Move move,
+SolveAnswer solve_move(SolveReader& reader, const Position& position, Move move,
                        Position& scratch) {
     copy_live_position(scratch, position);
     const Side mover = position.side_to_move;
@@ -87,12 +87,12 @@ SolveAnswer solve_move(SolveTables& tables, const Position& position, Move move,
     if (r == too_few || r == hunter_trapped || r == flock_stuck) {
         return SolveAnswer{value_win(1), scratch.winner};
     }
-    const SolveAnswer after = board_answer(tables, scratch);
+    const SolveAnswer after = board_answer(reader, scratch);
     const Side winner = scratch.winner >= 0 ? scratch.winner : after.winner;
     return SolveAnswer{value_of_move(after.value, scratch.side_to_move == mover), winner};
 }
 
-Move perfect_move(SolveTables& tables, const Position& position, uint64_t seed) {
+Move perfect_move(SolveReader& reader, const Position& position, uint64_t seed) {
     Move list[kMaxLegalMoves];
     const int n = legal_moves(position, list);
     if (n == 0) return 0;
@@ -109,7 +109,7 @@ Move perfect_move(SolveTables& tables, const Position& position, uint64_t seed) 
     Choice choices[kMaxLegalMoves] = {};
     int best = 0;
     for (int i = 0; i < n; i++) {
-        const SolveAnswer a = solve_move(tables, position, list[i], scratch[0]);
+        const SolveAnswer a = solve_move(reader, position, list[i], scratch[0]);
         const int ends = scratch[0].winner < 0 ? 0 : scratch[0].winner == mover ? 1 : -1;
         const int threats = threats_after(scratch[0], mover, scratch[1]);
         choices[i] = Choice{list[i], a.winner == mover, ends, threats, value_rank(a.value), 0};
@@ -124,11 +124,11 @@ Move perfect_move(SolveTables& tables, const Position& position, uint64_t seed) 
             if (c.win != top.win || c.ends != top.ends || c.threats != top.threats || c.rank != 0) {
                 continue;
             }
-            solve_move(tables, position, c.move, scratch[0]);
+            solve_move(reader, position, c.move, scratch[0]);
             if (scratch[0].side_to_move == mover || scratch[0].winner >= 0) continue;
             const int m = legal_moves(scratch[0], replies);
             for (int j = 0; j < m; j++) {
-                if (is_loss(solve_move(tables, scratch[0], replies[j], scratch[1]).value)) {
+                if (is_loss(solve_move(reader, scratch[0], replies[j], scratch[1]).value)) {
                     c.replies++;
                 }
             }

@@ -7,6 +7,9 @@
 #include "rules/position.h"
 #include "solve/table.h"
 
+// Each question reads the tables through the asking thread's own reader (solve/table.h); when
+// a block did not decode its states read as draws and reader.failed is set.
+
 // The goose count the tables must cover for this position, or 0 when the solver does not
 // answer it (another variant, or a finished game).
 int solve_needs_geese(const Position& position);
@@ -18,11 +21,11 @@ struct SolveAnswer {
     SolveValue value;
     Side winner;
 };
-SolveAnswer solve_position(SolveTables& tables, const Position& position);
+SolveAnswer solve_position(SolveReader& reader, const Position& position);
 // A legal move's value for its mover (the move's own ply counted) and the real-game winner after
 // it: the game's own winner when the move ends the game (repetition and the no-capture limit
 // included), else the answer for the position after it. scratch receives the position after it.
-SolveAnswer solve_move(SolveTables& tables, const Position& position, Move move, Position& scratch);
+SolveAnswer solve_move(SolveReader& reader, const Position& position, Move move, Position& scratch);
 
 // The perfect player's move (0 when there is none): it keeps a real-game win (ending the game
 // at once where it can, else the quickest positional win, else the best positional value); when
@@ -31,4 +34,4 @@ SolveAnswer solve_move(SolveTables& tables, const Position& position, Move move,
 // avoids moves that leave the opponent a reply ending the game at once (a repetition the tables
 // do not see); from a draw it prefers the moves that leave the opponent the most losing replies.
 // Moves of equal standing are told apart by the seed.
-Move perfect_move(SolveTables& tables, const Position& position, uint64_t seed);
+Move perfect_move(SolveReader& reader, const Position& position, uint64_t seed);

@@ -1,12 +1,16 @@
 #include "solve/table.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zstd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +20,7 @@
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'M', 'S', 'O', 'L', 'V', 'E', '1'};
-constexpr uint32_t kFormat = 1;
+constexpr uint32_t kFormat = 2; // 1 had one checksum of the whole file
 constexpr int kLevel =
     6; // zstd level: most of the gain of the slow levels at a fraction of the time
 
@@ -29,7 +33,7 @@ struct FileHeader {
     uint64_t states;      // per side
     uint64_t counts[2][3];
     uint64_t payload;  // bytes after the header: the index, then the blocks
-    uint64_t checksum; // of the header with this field zero, then of the payload
+    uint64_t checksum; // of the header with this field zero, then of the index
     uint8_t reserved[32];
 };
 static_assert(sizeof(FileHeader) == 128);
@@ -59,15 +63,26 @@ uint64_t checksum(uint64_t seed, const uint8_t* p, size_t n) {
     return h ^ (h >> 32);
 }
 
-uint64_t file_checksum(const FileHeader& header, const uint8_t* payload, size_t size) {
+uint64_t header_checksum(const FileHeader& header, const uint8_t* index, size_t size) {
     FileHeader h = header;
     h.checksum = 0;
     const uint64_t head = checksum(0, reinterpret_cast<const uint8_t*>(&h), sizeof h);
-    return checksum(head, payload, size);
+    return checksum(head, index, size);
+}
+
+// A block's checksum is seeded with its place, so that blocks moved together with their
+// checksums are found too.
+uint64_t block_checksum(uint64_t k, const uint8_t* p, size_t n) {
+    return checksum(k + 1, p, n);
 }
 
 uint32_t blocks_of(int count) {
     return static_cast<uint32_t>((layer_states(count) + kBlockStates - 1) / kBlockStates);
+}
+
+// The index: where each block ends, then each block's checksum.
+uint64_t index_bytes(int count) {
+    return 4ull * blocks_of(count) * sizeof(uint64_t);
 }
 
 uint32_t block_size(int count, uint32_t block) {
@@ -87,23 +102,28 @@ void pack_block(const SolveLayer& layer, int side, uint64_t begin, uint32_t n, u
     }
 }
 
-int decode_block(const SolveFile& file, int count, int side, uint32_t block, SolveValue* value,
-                 uint8_t* need, uint8_t* scratch) {
-    // The index holds where each block ends, side 0's blocks first, then side 1's.
-    uint64_t begin = 0;
-    if (block > 0) {
-        begin = file.ends[side][block - 1];
-    } else if (side == 1) {
-        begin = file.ends[0][file.block_count - 1];
-    }
-    const uint64_t end = file.ends[side][block];
-    const uint32_t n = block_size(count, block);
-    const size_t got = ZSTD_decompress(scratch, 3 * static_cast<size_t>(n), file.blocks + begin,
-                                       static_cast<size_t>(end - begin));
-    if (ZSTD_isError(got) || got != 3 * static_cast<size_t>(n)) return 0;
-    for (uint32_t j = 0; j < n; j++) {
-        value[j] = static_cast<SolveValue>(scratch[j] << 8 | scratch[n + j]);
-        need[j] = scratch[2 * n + j];
+// Whether block k (side 0's first) has the bytes its checksum says.
+bool block_good(const SolveFile& file, uint64_t k) {
+    const uint64_t begin = k ? file.ends[k - 1] : 0;
+    return block_checksum(k, file.blocks + begin, file.ends[k] - begin) == file.sums[k];
+}
+
+// The largest payload a layer's file can have: its index and every block at zstd's bound.
+uint64_t max_payload(int count) {
+    const uint64_t blocks = 2ull * blocks_of(count);
+    return index_bytes(count) + blocks * ZSTD_compressBound(3 * static_cast<size_t>(kBlockStates));
+}
+
+// Reads size bytes at offset; 0 when the file ends first or a read fails.
+int read_all(int fd, off_t offset, void* data, size_t size) {
+    auto* p = static_cast<uint8_t*>(data);
+    while (size) {
+        const ssize_t n = ::pread(fd, p, size, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return 0;
+        p += n;
+        size -= static_cast<size_t>(n);
+        offset += n;
     }
     return 1;
 }
@@ -128,23 +148,29 @@ void table_file_name(int count, char* out, size_t size) {
 
 int tables_default_dir(char* out, size_t size, char* error, size_t error_size) {
     const char* cache = std::getenv("XDG_CACHE_HOME");
-    if (cache && *cache) {
-        std::snprintf(out, size, "%s/quillmarsh/tables", cache);
-        return 1;
-    }
     const char* home = std::getenv("HOME");
-    if (!home || !*home) {
+    int n = 0;
+    if (cache && *cache) {
+        n = std::snprintf(out, size, "%s/quillmarsh/tables", cache);
+    } else if (home && *home) {
+        n = std::snprintf(out, size, "%s/.cache/quillmarsh/tables", home);
+    } else {
         std::snprintf(error, error_size, "neither XDG_CACHE_HOME nor HOME is set");
         return 0;
     }
-    std::snprintf(out, size, "%s/.cache/quillmarsh/tables", home);
+    // Cut, the name would be another folder, and the tables would be built there.
+    if (n < 0 || static_cast<size_t>(n) >= size) {
+        std::snprintf(error, error_size, "the cache folder name is too long");
+        return 0;
+    }
     return 1;
 }
 
 namespace {
 
 // The layer's blocks, side 0's first, each compressed on its own (in parallel): one buffer with
-// the index (where each block ends) followed by the blocks. Null when memory runs out.
+// the index (where each block ends, then their checksums) followed by the blocks. Null when
+// memory runs out.
 uint8_t* compress_layer(int count, const SolveLayer& layer, int threads, uint64_t* size) {
     const uint32_t blocks = blocks_of(count);
     const size_t total = 2 * static_cast<size_t>(blocks);
@@ -187,16 +213,18 @@ uint8_t* compress_layer(int count, const SolveLayer& layer, int threads, uint64_
     if (!failed) {
         uint64_t at = 0;
         for (size_t k = 0; k < total; k++) at += sizes[k];
-        *size = total * sizeof(uint64_t) + at;
+        *size = index_bytes(count) + at;
         payload = static_cast<uint8_t*>(std::malloc(*size));
     }
     if (payload) {
-        auto* index = reinterpret_cast<uint64_t*>(payload);
-        uint8_t* p = payload + total * sizeof(uint64_t);
+        auto* ends = reinterpret_cast<uint64_t*>(payload);
+        uint64_t* sums = ends + total;
+        uint8_t* p = payload + index_bytes(count);
         uint64_t at = 0;
         for (size_t k = 0; k < total; k++) {
             std::memcpy(p + at, packed[k], sizes[k]);
-            index[k] = at += sizes[k];
+            sums[k] = block_checksum(k, packed[k], sizes[k]);
+            ends[k] = at += sizes[k];
         }
     }
     for (size_t k = 0; packed && k < total; k++) std::free(packed[k]);
@@ -210,7 +238,9 @@ int write_file(const char* path, const FileHeader& h, const uint8_t* payload, ch
                size_t error_size) {
     char temp[1200];
     std::snprintf(temp, sizeof temp, "%s.%d.tmp", path, static_cast<int>(getpid()));
-    const int fd = ::open(temp, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    // A fresh file of our own, never one planted under the name (a link is not followed).
+    ::unlink(temp);
+    const int fd = ::open(temp, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
         std::snprintf(error, error_size, "cannot write %s: %s", temp, std::strerror(errno));
         return 0;
@@ -231,7 +261,37 @@ int write_file(const char* path, const FileHeader& h, const uint8_t* payload, ch
     return 1;
 }
 
+// The process id of a temporary "meadow-N.solve.PID.tmp" of a layer, or -1 for another name.
+long long temporary_owner(const char* name) {
+    for (int g = kSolveMinGeese; g <= kSolveMaxGeese; g++) {
+        char prefix[64];
+        table_file_name(g, prefix, sizeof prefix);
+        const size_t n = std::strlen(prefix);
+        if (std::strncmp(name, prefix, n) != 0 || name[n] != '.') continue;
+        long long pid = 0;
+        const char* s = name + n + 1;
+        for (; *s >= '0' && *s <= '9' && pid <= INT_MAX; s++) pid = pid * 10 + (*s - '0');
+        if (s == name + n + 1 || std::strcmp(s, ".tmp") != 0) return -1;
+        return pid;
+    }
+    return -1;
+}
+
 } // namespace
+
+void table_remove_stale(const char* dir) {
+    DIR* d = opendir(dir);
+    if (!d) return;
+    while (const dirent* e = readdir(d)) {
+        const long long pid = temporary_owner(e->d_name);
+        if (pid < 0) continue;
+        // A build still running in another process keeps its temporary.
+        if (pid > 0 && pid <= INT_MAX && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM))
+            continue;
+        unlinkat(dirfd(d), e->d_name, 0);
+    }
+    closedir(d);
+}
 
 int table_write(const char* path, int count, const SolveLayer& layer, const SolveCounts& counts,
                 int threads, char* error, size_t error_size) {
@@ -252,7 +312,7 @@ int table_write(const char* path, int count, const SolveLayer& layer, const Solv
         std::snprintf(error, error_size, "not enough memory to compress %s", path);
         return 0;
     }
-    h.checksum = file_checksum(h, payload, h.payload);
+    h.checksum = header_checksum(h, payload, index_bytes(count));
     const int ok = write_file(path, h, payload, error, error_size);
     std::free(payload);
     return ok;
@@ -262,67 +322,71 @@ int table_read(const char* path, int count, SolveFile& file, int* missing, char*
                size_t error_size) {
     *missing = 0;
     table_release(file);
-    const int fd = ::open(path, O_RDONLY);
+    // Non-blocking, so that a pipe under the table's name cannot hang the opening; anything but
+    // a plain file is refused below and built again.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         *missing = errno == ENOENT;
         std::snprintf(error, error_size, "cannot open %s: %s", path, std::strerror(errno));
         return 0;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || st.st_size < static_cast<off_t>(sizeof(FileHeader))) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        std::snprintf(error, error_size, "%s is not a plain file", path);
+        return 0;
+    }
+    if (st.st_size < static_cast<off_t>(sizeof(FileHeader))) {
         ::close(fd);
         std::snprintf(error, error_size, "%s is too short", path);
         return 0;
     }
+    // The header and the size are checked before anything else is read or mapped, so that a
+    // huge or sparse file under the table's name costs nothing.
     const size_t size = static_cast<size_t>(st.st_size);
-    auto* data = static_cast<uint8_t*>(std::malloc(size));
-    size_t got = 0;
-    while (data && got < size) {
-        const ssize_t n = ::read(fd, data + got, size - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    ::close(fd);
-    if (!data || got != size) {
-        std::free(data);
-        std::snprintf(error, error_size, data ? "cannot read %s" : "not enough memory for %s",
-                      path);
-        return 0;
-    }
     FileHeader h;
-    std::memcpy(&h, data, sizeof h);
     const uint32_t blocks = blocks_of(count);
-    const uint64_t index_bytes = 2ull * blocks * sizeof(uint64_t);
+    const uint64_t index = index_bytes(count);
     const char* fault = nullptr;
-    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat) {
+    void* map = MAP_FAILED;
+    if (!read_all(fd, 0, &h, sizeof h)) {
+        fault = "cannot be read";
+    } else if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) {
         fault = "is not a table of this program";
+    } else if (h.format != kFormat) {
+        fault = "is of another format";
     } else if (h.geese != static_cast<uint32_t>(count) || h.block_states != kBlockStates ||
                h.block_count != blocks || h.states != layer_states(count)) {
         fault = "is for another layer";
-    } else if (h.payload != size - sizeof h || h.payload < index_bytes) {
+    } else if (h.payload != size - sizeof h || h.payload < index ||
+               h.payload > max_payload(count)) {
         fault = "has the wrong size";
-    } else if (file_checksum(h, data + sizeof h, size - sizeof h) != h.checksum) {
+    } else if ((map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)) == MAP_FAILED) {
+        fault = "cannot be mapped";
+    }
+    ::close(fd);
+    const auto* data = static_cast<const uint8_t*>(map);
+    if (!fault && header_checksum(h, data + sizeof h, index) != h.checksum) {
         fault = "has a wrong checksum";
     }
     if (!fault) {
         const auto* ends = reinterpret_cast<const uint64_t*>(data + sizeof h);
         uint64_t last = 0;
         for (uint64_t k = 0; k < 2ull * blocks && !fault; k++) {
-            if (ends[k] < last || ends[k] > h.payload - index_bytes) fault = "has a bad index";
+            if (ends[k] < last || ends[k] > h.payload - index) fault = "has a bad index";
             last = ends[k];
         }
     }
     if (fault) {
-        std::free(data);
+        if (map != MAP_FAILED) munmap(map, size);
         std::snprintf(error, error_size, "%s %s", path, fault);
         return 0;
     }
-    file.data = data;
+    file.map = data;
     file.size = size;
-    file.ends[0] = reinterpret_cast<const uint64_t*>(data + sizeof h);
-    file.ends[1] = file.ends[0] + blocks;
-    file.blocks = data + sizeof h + index_bytes;
+    file.ends = reinterpret_cast<const uint64_t*>(data + sizeof h);
+    file.sums = file.ends + 2ull * blocks;
+    file.blocks = data + sizeof h + index;
     file.block_count = blocks;
     for (int side = 0; side < 2; side++) {
         file.counts.wins[side] = h.counts[side][0];
@@ -332,25 +396,29 @@ int table_read(const char* path, int count, SolveFile& file, int* missing, char*
     return 1;
 }
 
-int table_decode(SolveFile& file, int count, int side, uint32_t block, SolveValue* value,
-                 uint8_t* need) {
-    if (!file.scratch) file.scratch = static_cast<uint8_t*>(std::malloc(3 * kBlockStates));
-    return file.scratch && decode_block(file, count, side, block, value, need, file.scratch);
+int table_check_blocks(const SolveFile& file) {
+    for (uint64_t k = 0; k < 2ull * file.block_count; k++) {
+        if (!block_good(file, k)) return 0;
+    }
+    return 1;
+}
+
+uint32_t table_decode(const SolveFile& file, int count, int side, uint32_t block, uint8_t* out) {
+    const uint64_t k = static_cast<uint64_t>(side) * file.block_count + block;
+    if (!block_good(file, k)) return 0;
+    const uint64_t begin = k ? file.ends[k - 1] : 0;
+    const uint32_t n = block_size(count, block);
+    const size_t got = ZSTD_decompress(out, 3 * static_cast<size_t>(n), file.blocks + begin,
+                                       static_cast<size_t>(file.ends[k] - begin));
+    return ZSTD_isError(got) || got != 3 * static_cast<size_t>(n) ? 0 : n;
 }
 
 void table_release(SolveFile& file) {
-    std::free(file.scratch);
-    for (auto& side : file.cache) {
-        for (SolveBlock*& b : side) {
-            std::free(b);
-            b = nullptr;
-        }
-    }
-    std::free(file.data);
+    if (file.map) munmap(const_cast<uint8_t*>(file.map), file.size);
     file = SolveFile{};
 }
 
-int table_unpack(SolveFile& file, int count, SolveLayer& layer) {
+int table_unpack(const SolveFile& file, int count, SolveLayer& layer) {
     const uint64_t states = layer_states(count);
     layer = SolveLayer{};
     for (int side = 0; side < 2; side++) {
@@ -368,10 +436,16 @@ int table_unpack(SolveFile& file, int count, SolveLayer& layer) {
             if (k >= total || failed) break;
             const int side = static_cast<int>(k / file.block_count);
             const uint32_t block = static_cast<uint32_t>(k % file.block_count);
-            const uint64_t begin = static_cast<uint64_t>(block) * kBlockStates;
-            if (!decode_block(file, count, side, block, layer.value[side] + begin,
-                              layer.need[side] + begin, scratch)) {
+            const uint32_t n = table_decode(file, count, side, block, scratch);
+            if (!n) {
                 failed = 1;
+                break;
+            }
+            SolveValue* value = layer.value[side] + static_cast<uint64_t>(block) * kBlockStates;
+            uint8_t* need = layer.need[side] + static_cast<uint64_t>(block) * kBlockStates;
+            for (uint32_t j = 0; j < n; j++) {
+                value[j] = static_cast<SolveValue>(scratch[j] << 8 | scratch[n + j]);
+                need[j] = scratch[2 * n + j];
             }
         }
         std::free(scratch);

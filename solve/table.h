@@ -1,6 +1,11 @@
 // The table files: one per goose count ("meadow-5.solve" .. "meadow-8.solve"), each a header
-// with sizes, counts and a checksum, then a block index and zstd-compressed blocks of states.
-// A file that is missing, short or damaged is built again, never read.
+// with sizes, counts and a checksum of itself and the index, then the block index (where each
+// block ends and its checksum) and zstd-compressed blocks of states. The files are mapped, not
+// read: opening checks the header, the size and the index; a block is checked when it is
+// decoded. A file that is missing, short or whose header or index is damaged is built again.
+//
+// Once open, SolveTables is only read, and may be shared by any number of threads; each thread
+// reads states through a SolveReader of its own, which keeps the blocks it decoded.
 #pragma once
 
 #include <cstddef>
@@ -11,62 +16,87 @@
 
 constexpr int kBlockBits = 16;
 constexpr uint32_t kBlockStates = 1u << kBlockBits;
-constexpr int kCacheSlots = 8; // decoded blocks kept per layer and side
+constexpr int kCacheSlots = 8; // decoded blocks a reader keeps per layer and side
 
-struct SolveBlock {
-    int64_t id; // -1 when empty
-    SolveValue value[kBlockStates];
-    uint8_t need[kBlockStates];
-};
-
-// One layer's file held in memory.
+// One layer's file, mapped read-only.
 struct SolveFile {
-    uint8_t* data; // the whole file, or null
+    const uint8_t* map; // the whole file, or null
     size_t size;
-    const uint64_t* ends[2]; // by side and block: the end of its compressed bytes
-    const uint8_t* blocks;   // the compressed blocks, after the index
-    uint32_t block_count;    // per side
+    // By block, side 0's first: where its compressed bytes end (from the start of the blocks)
+    // and their checksum.
+    const uint64_t* ends;
+    const uint64_t* sums;
+    const uint8_t* blocks; // the compressed blocks, after the index
+    uint32_t block_count;  // per side
     SolveCounts counts;
-    SolveBlock* cache[2][kCacheSlots];
-    int cache_next[2];
-    uint8_t* scratch; // for decoding one block
 };
+
+constexpr size_t kTablesDirSize = 1100; // the longest folder name is one byte less
 
 struct SolveTables {
-    char dir[1100];
+    char dir[kTablesDirSize];
     SolveFile files[kSolveMaxGeese + 1];
     SolveLayer raw[kSolveMaxGeese + 1]; // layers held whole (while building), else empty
-    SolveLookup lookup;
-    int failed; // a block could not be decoded (its states read as draws)
+    SolveLookup lookup;                 // the raw layers, for building
 };
 
-// ${XDG_CACHE_HOME:-~/.cache}/quillmarsh/tables. Returns 0 with a message when neither is set.
+// One decoded block: the high bytes of its values, their low bytes, then the needs.
+struct SolveBlock {
+    int64_t id; // -1 when empty
+    uint32_t n; // states in it
+    uint8_t raw[3 * kBlockStates];
+};
+
+// One thread's way into the tables: its lookup (the tables' raw layers, else this reader) and
+// the blocks it decoded, a few per layer and side.
+struct SolveReader {
+    const SolveTables* tables;
+    SolveLookup lookup;
+    SolveBlock* cache[kSolveMaxGeese + 1][2][kCacheSlots];
+    int cache_next[kSolveMaxGeese + 1][2];
+    int failed; // a block did not decode or failed its checksum (its states read as draws)
+};
+
+// ${XDG_CACHE_HOME:-~/.cache}/quillmarsh/tables. Returns 0 with a message when neither is set
+// or the name does not fit.
 int tables_default_dir(char* out, size_t size, char* error, size_t error_size);
 
-// A fresh record (it is large: allocate it), or null.
+// A fresh record (it is large: allocate it), or null (also for a folder name that does not fit).
 SolveTables* tables_new(const char* dir);
 void tables_free(SolveTables* tables);
 
 // Makes the layers of 5 up to `geese` geese ready to read, building and writing any that are
-// missing or damaged. show_progress prints a progress line while building; one summary line is
+// missing or damaged; check_blocks also checks every block of the files there (a damaged one is
+// built again). show_progress prints a progress line while building; one summary line is
 // printed whenever something was built. Returns 1, or 0 with a message.
-int tables_open(SolveTables& tables, int geese, int show_progress, char* error, size_t error_size);
+int tables_open(SolveTables& tables, int geese, int check_blocks, int show_progress, char* error,
+                size_t error_size);
 
-SolveValue tables_value(SolveTables& tables, int count, int side, uint64_t index);
-uint8_t tables_need(SolveTables& tables, int count, int side, uint64_t index);
+// A reader of open tables for one thread (small until it decodes), or null. The tables must
+// outlive it; tables_open must not run while readers read.
+SolveReader* tables_reader(const SolveTables& tables);
+void reader_free(SolveReader* reader);
+SolveValue reader_value(SolveReader& reader, int count, int side, uint64_t index);
+uint8_t reader_need(SolveReader& reader, int count, int side, uint64_t index);
 
 // File name of a layer within the folder.
 void table_file_name(int count, char* out, size_t size);
 // Writes a layer's file (under a temporary name, then renamed). Returns 1, or 0 with a message.
+// The temporary is "meadow-N.solve.PID.tmp"; table_remove_stale removes those in dir that a
+// process no longer running left behind.
 int table_write(const char* path, int count, const SolveLayer& layer, const SolveCounts& counts,
                 int threads, char* error, size_t error_size);
-// Reads and checks a layer's file into file. Returns 1; 0 with a message when the file is
-// missing (*missing set), short or damaged.
+void table_remove_stale(const char* dir);
+// Maps a layer's file into file and checks its header, size and index. Returns 1; 0 with a
+// message when the file is missing (*missing set), not a plain file, short or damaged.
 int table_read(const char* path, int count, SolveFile& file, int* missing, char* error,
                size_t error_size);
 void table_release(SolveFile& file);
-// Decodes one block of a file's side. Returns 1, or 0 when it does not decode.
-int table_decode(SolveFile& file, int count, int side, uint32_t block, SolveValue* value,
-                 uint8_t* need);
-// Decodes a whole file into a layer held in memory. Returns 1, or 0 when memory runs out.
-int table_unpack(SolveFile& file, int count, SolveLayer& layer);
+// Checks every block's checksum. Returns 1, or 0 when one fails.
+int table_check_blocks(const SolveFile& file);
+// Decodes one block of a file's side into out (planes as in SolveBlock), checking its checksum.
+// Returns the states in it, or 0 when it fails.
+uint32_t table_decode(const SolveFile& file, int count, int side, uint32_t block, uint8_t* out);
+// Decodes a whole file into a layer held in memory. Returns 1, or 0 when memory runs out or a
+// block fails.
+int table_unpack(const SolveFile& file, int count, SolveLayer& layer);

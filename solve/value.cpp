@@ -5,13 +5,13 @@
 SolveValue lookup_value(const SolveLookup& lookup, int count, int side, int fox, uint64_t geese) {
     const uint64_t i = state_index(fox, geese, count);
     if (lookup.raw[count]) return lookup.raw[count]->value[side][i];
-    return tables_value(*lookup.tables, count, side, i);
+    return reader_value(*lookup.reader, count, side, i);
 }
 
 uint8_t lookup_need(const SolveLookup& lookup, int count, int side, int fox, uint64_t geese) {
     const uint64_t i = state_index(fox, geese, count);
     if (lookup.raw[count]) return lookup.raw[count]->need[side][i];
-    return tables_need(*lookup.tables, count, side, i);
+    return reader_need(*lookup.reader, count, side, i);
 }
 
 namespace {

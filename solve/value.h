@@ -57,12 +57,12 @@ struct SolveLayer {
     uint8_t* need[2];
 };
 
-struct SolveTables; // the table files (solve/table.h)
+struct SolveReader; // one thread's reader of the table files (solve/table.h)
 
 // Where each layer's values come from: raw[geese] when it is held whole, else the files.
 struct SolveLookup {
     const SolveLayer* raw[kSolveMaxGeese + 1];
-    SolveTables* tables;
+    SolveReader* reader;
 };
 
 SolveValue lookup_value(const SolveLookup& lookup, int count, int side, int fox, uint64_t geese);

@@ -5,17 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ai/choose.h"
+#include "store/files.h"
 
 namespace {
 
 constexpr const char* kOutOfMemory = "out of memory";
-constexpr const char* kCannotWrite = "cannot write the save file";
 constexpr const char* kNotASave = "not a Quillmarsh save file";
 constexpr const char* kBadMove = "the save file holds a move that is not allowed";
 
@@ -77,64 +75,35 @@ int build_document(cJSON* doc, const Position& position, const PlayerSlot* playe
     return 1;
 }
 
-// Every byte written, or 0.
-int write_all(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(fd, data, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return 0;
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return 1;
-}
-
-// Makes the rename itself durable. Some file systems refuse to sync a folder; the file is
-// already complete under its new name then, so that does not fail the save.
-void sync_folder_of(const char* path) {
-    char folder[1100];
-    const char* slash = std::strrchr(path, '/');
-    if (!slash) {
-        std::snprintf(folder, sizeof folder, ".");
-    } else {
-        const size_t length = slash == path ? 1 : static_cast<size_t>(slash - path);
-        if (length >= sizeof folder) return;
-        std::memcpy(folder, path, length);
-        folder[length] = 0;
-    }
-    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
-// temp is written, synced and closed whole, then renamed over path; on any failure it is removed.
-int replace_file(const char* path, const char* temp, const char* data, size_t size) {
-    // A temporary left by a killed run is replaced; O_EXCL then never follows a link planted there.
-    unlink(temp);
-    const int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return 0;
-    int ok = write_all(fd, data, size);
-    // Without the sync a power cut after the rename can leave an empty file under the old name.
-    if (ok && fsync(fd) != 0) ok = 0;
-    if (close(fd) != 0) ok = 0;
-    if (ok && rename(temp, path) != 0) ok = 0;
-    if (!ok) {
-        unlink(temp);
-        return 0;
-    }
-    sync_folder_of(path);
-    return 1;
+// The document written through write_file_whole: 1, 0 with the message, or -1 when replace is 0
+// and path is taken.
+int write_document(const char* path, const Position& position, const PlayerSlot* players,
+                   const char* saved_text, int replace, char* error, size_t error_size) {
+    char* text = save_document_text(position, players, saved_text);
+    if (!text) return fail(error, error_size, kOutOfMemory);
+    const int written = write_file_whole(path, text, std::strlen(text), replace);
+    cJSON_free(text);
+    return written == 0 ? fail(error, error_size, kCannotWriteSaveFile) : written;
 }
 
 // ------------------------------------------------------------------ reading
 
+// The name without its control bytes, cut to kNameBytes on a whole character.
+void copy_name(PlayerSlot* slot, const char* text) {
+    char kept[kNameBytes + 2]; // one byte past the cut shows whether it splits a character
+    size_t n = 0;
+    for (const char* p = text; *p && n < sizeof kept - 1; p++) {
+        if (is_name_byte(static_cast<unsigned char>(*p))) kept[n++] = *p;
+    }
+    kept[n] = 0;
+    copy_utf8_cut(slot->name, sizeof slot->name, kept, kNameBytes);
+}
+
 void read_slot(const cJSON* item, int side, PlayerSlot* slot) {
     *slot = PlayerSlot{};
     const cJSON* name = cJSON_GetObjectItem(item, "name");
-    copy_utf8_cut(slot->name, sizeof slot->name,
-                  cJSON_IsString(name) ? name->valuestring : (side == 0 ? "Player 1" : "Player 2"),
-                  kNameBytes);
+    copy_name(slot,
+              cJSON_IsString(name) ? name->valuestring : (side == 0 ? "Player 1" : "Player 2"));
     slot->computer = cJSON_IsTrue(cJSON_GetObjectItem(item, "computer")) ? 1 : 0;
     const cJSON* level = cJSON_GetObjectItem(item, "level");
     const int32_t by_name = cJSON_IsString(level) ? level_by_name(level->valuestring) : -1;
@@ -213,17 +182,12 @@ char* save_document_text(const Position& position, const PlayerSlot* players,
 
 int write_save_file(const char* path, const Position& position, const PlayerSlot* players,
                     const char* saved_text, char* error, size_t error_size) {
-    char temp[1100];
-    const int length = std::snprintf(temp, sizeof temp, "%s.tmp", path);
-    // A cut temporary name could land on another file.
-    if (length < 0 || static_cast<size_t>(length) >= sizeof temp) {
-        return fail(error, error_size, kCannotWrite);
-    }
-    char* text = save_document_text(position, players, saved_text);
-    if (!text) return fail(error, error_size, kOutOfMemory);
-    const int ok = replace_file(path, temp, text, std::strlen(text));
-    cJSON_free(text);
-    return ok ? 1 : fail(error, error_size, kCannotWrite);
+    return write_document(path, position, players, saved_text, 1, error, error_size);
+}
+
+int write_new_save_file(const char* path, const Position& position, const PlayerSlot* players,
+                        const char* saved_text, char* error, size_t error_size) {
+    return write_document(path, position, players, saved_text, 0, error, error_size);
 }
 
 int read_save_text(const char* text, size_t size, Position& position, PlayerSlot* players,
@@ -248,17 +212,13 @@ int read_save_text(const char* text, size_t size, Position& position, PlayerSlot
 
 int read_save_file(const char* path, Position& position, PlayerSlot* players, SaveSummary* summary,
                    char* error, size_t error_size) {
-    // Non-blocking, so that a pipe under a save's name cannot hang the reader; it is refused
-    // below like any other file that is not a plain file.
-    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    size_t size = 0;
+    const int fd = open_plain_file(path, &size);
     if (fd < 0) return fail(error, error_size, kNotASave);
-    struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 1 ||
-        static_cast<uint64_t>(info.st_size) > kSaveFileMaxBytes) {
+    if (size < 1 || size > kSaveFileMaxBytes) {
         close(fd);
         return fail(error, error_size, kNotASave);
     }
-    const size_t size = static_cast<size_t>(info.st_size);
     char* buffer = static_cast<char*>(std::malloc(size + 1));
     if (!buffer) {
         close(fd);

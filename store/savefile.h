@@ -11,6 +11,7 @@
 
 constexpr size_t kSaveFileMaxBytes = 1048576;
 constexpr size_t kSavedTextBytes = 32;
+constexpr const char* kCannotWriteSaveFile = "cannot write the save file";
 
 // What the saved-games list shows of a file.
 struct SaveSummary {
@@ -29,6 +30,10 @@ char* save_document_text(const Position& position, const PlayerSlot* players,
 // and no temporary is left.
 int write_save_file(const char* path, const Position& position, const PlayerSlot* players,
                     const char* saved_text, char* error, size_t error_size);
+// The same for a file that must not replace another: -1 when a file (or link) of that name is
+// there already, which is left as it was.
+int write_new_save_file(const char* path, const Position& position, const PlayerSlot* players,
+                        const char* saved_text, char* error, size_t error_size);
 
 // Checks and replays a document of size bytes; text[size] must be 0. 1 on success, with the
 // replayed game in position, the two slots in players and, when given, the summary. On failure

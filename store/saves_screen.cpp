@@ -10,6 +10,7 @@
 #include "draw/shapes.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
+#include "play/leave_question.h"
 #include "store/autosave.h"
 
 namespace {
@@ -28,13 +29,41 @@ int newest_first(const void* a, const void* b) {
     return -std::strcmp(*static_cast<char* const*>(a), *static_cast<char* const*>(b));
 }
 
-// One row; 1 when a Load ended the frame.
-int draw_row(App* app, int index, float y) {
-    SDL_Renderer* renderer = app->renderer;
-    SavesScreen& saves = s_saves;
-    const SaveEntry& entry = saves.entries[index];
+// Loads a save of the list, which is read again afterwards whatever came of it.
+void load_entry(App* app, const char* entry_name) {
+    char name[kSaveNameBytes];
+    std::snprintf(name, sizeof name, "%s", entry_name);
+    if (load_save(app, name)) show_toast(app, "Loaded");
+    s_saves.list_stale = 1;
+    s_saves.pending_delete[0] = 0;
+}
+
+// "Delete", or while this row's deletion is asked, "Delete?" with "Yes" and "No".
+void delete_controls(App* app, const SaveEntry& entry, float y) {
+    if (std::strcmp(s_saves.pending_delete, entry.name) != 0) {
+        if (ui_button(app, 1480.0f, y + 18.0f, 160.0f, 60.0f, "Delete", 1)) {
+            std::snprintf(s_saves.pending_delete, sizeof s_saves.pending_delete, "%.63s",
+                          entry.name);
+        }
+        return;
+    }
+    // Centred on the buttons' middle (y + 48), level with their labels.
+    draw_text(app->renderer, 1270.0f, y + 40.0f, 2.0f, kAccent, "Delete?");
+    if (ui_button(app, 1390.0f, y + 18.0f, 120.0f, 60.0f, "Yes", 1)) {
+        char path[1000];
+        pref_file_path(app, entry.name, path, sizeof path);
+        SDL_RemovePath(path); // a failure shows as the file listed again
+        s_saves.pending_delete[0] = 0;
+        s_saves.list_stale = 1;
+    }
+    if (ui_button(app, 1520.0f, y + 18.0f, 120.0f, 60.0f, "No", 1)) {
+        s_saves.pending_delete[0] = 0;
+    }
+}
+
+// The two lines of a readable save: pieces, players, variant, moves, when, how it stands.
+void draw_save_details(SDL_Renderer* renderer, const SaveEntry& entry, float y) {
     const SaveSummary& summary = entry.summary;
-    if (index % 2) fill_round_rect(renderer, 260.0f, y, 1400.0f, 98.0f, 10.0f, kStripe);
     for (int side = 0; side < 2; side++) {
         draw_piece(renderer, piece_kind_for(summary.variant, side), summary.players[side].look,
                    302.0f + 56.0f * static_cast<float>(side), y + 80.0f, 72.0f, 0.0f, 255);
@@ -61,34 +90,35 @@ int draw_row(App* app, int index, float y) {
     }
     draw_text(renderer, 410.0f, y + 60.0f, 1.8f, kDimText, "%s",
               fit_text(details, 1.8f, kDetailsWidth));
+}
 
-    if (std::strcmp(saves.pending_delete, entry.name) != 0) {
-        if (ui_button(app, 1300.0f, y + 18.0f, 160.0f, 60.0f, "Load", 1)) {
-            SDL_SetRenderClipRect(renderer, nullptr);
-            char name[kSaveNameBytes];
-            std::snprintf(name, sizeof name, "%s", entry.name);
-            if (load_save(app, name)) show_toast(app, "Loaded");
-            saves.list_stale = 1;
-            saves.pending_delete[0] = 0;
-            return 1;
+// One row; 1 when a Load ended the frame. A file that does not read as a save shows its name
+// and why, and can only be deleted.
+int draw_row(App* app, int index, float y) {
+    SDL_Renderer* renderer = app->renderer;
+    const SaveEntry& entry = s_saves.entries[index];
+    if (index % 2) fill_round_rect(renderer, 260.0f, y, 1400.0f, 98.0f, 10.0f, kStripe);
+    const int readable = entry.reason[0] == 0;
+    if (readable) {
+        draw_save_details(renderer, entry, y);
+    } else {
+        draw_text(renderer, 410.0f, y + 16.0f, 2.6f, kMainText, "%s",
+                  fit_text(entry.name, 2.6f, 760.0f));
+        draw_text(renderer, 410.0f, y + 60.0f, 1.8f, kDimText, "%s",
+                  fit_text(entry.reason, 1.8f, kDetailsWidth));
+    }
+    const int asking = std::strcmp(s_saves.pending_delete, entry.name) == 0;
+    if (readable && !asking && ui_button(app, 1300.0f, y + 18.0f, 160.0f, 60.0f, "Load", 1)) {
+        // An unfinished game is not thrown away unasked; the answer comes in a later frame.
+        if (game_in_progress(app)) {
+            ask_to_leave(app, entry.name);
+            return 0;
         }
-        if (ui_button(app, 1480.0f, y + 18.0f, 160.0f, 60.0f, "Delete", 1)) {
-            std::snprintf(saves.pending_delete, sizeof saves.pending_delete, "%.63s", entry.name);
-        }
-        return 0;
+        SDL_SetRenderClipRect(renderer, nullptr);
+        load_entry(app, entry.name);
+        return 1;
     }
-    // Centred on the buttons' middle (y + 48), level with their labels.
-    draw_text(renderer, 1270.0f, y + 40.0f, 2.0f, kAccent, "Delete?");
-    if (ui_button(app, 1390.0f, y + 18.0f, 120.0f, 60.0f, "Yes", 1)) {
-        char path[1000];
-        pref_file_path(app, entry.name, path, sizeof path);
-        SDL_RemovePath(path); // a failure shows as the file listed again
-        saves.pending_delete[0] = 0;
-        saves.list_stale = 1;
-    }
-    if (ui_button(app, 1520.0f, y + 18.0f, 120.0f, 60.0f, "No", 1)) {
-        saves.pending_delete[0] = 0;
-    }
+    delete_controls(app, entry, y);
     return 0;
 }
 
@@ -116,9 +146,13 @@ void rebuild_save_list(App* app) {
         char path[1000];
         pref_file_path(app, names[i], path, sizeof path);
         PlayerSlot players[2];
-        if (!read_save_file(path, scratch, players, &entry.summary, nullptr, 0)) continue;
+        entry = SaveEntry{};
         std::snprintf(entry.name, sizeof entry.name, "%s", names[i]);
-        entry.winner = scratch.winner;
+        entry.winner = -1;
+        if (read_save_file(path, scratch, players, &entry.summary, entry.reason,
+                           sizeof entry.reason)) {
+            entry.winner = scratch.winner;
+        }
         saves.entry_count++;
     }
     SDL_free(names);
@@ -128,6 +162,7 @@ void saves_screen(App* app) {
     SavesScreen& saves = s_saves;
     SDL_Renderer* renderer = app->renderer;
     if (saves.list_stale) rebuild_save_list(app);
+    leave_question_holds_input(app);
 
     draw_table_background(app);
     draw_text_centered(renderer, 960.0f, 46.0f, 5.5f, kMainText, "Load Game");
@@ -169,5 +204,16 @@ void saves_screen(App* app) {
         saves.pending_delete[0] = 0;
         saves.list_stale = 1;
         app->screen = app->back_screen;
+    }
+    switch (leave_question(app)) {
+    case leave_it:
+        load_entry(app, leave_question_state().name);
+        break;
+    case leave_keep_playing:
+        saves.pending_delete[0] = 0;
+        saves.list_stale = 1;
+        break;
+    default:
+        break;
     }
 }

@@ -1,5 +1,6 @@
 // The saved-games screen: the "save-*.json" files of the preferences folder, newest first, each
-// with Load and, after a question, Delete. The list is read from the folder only when it is
+// with Load (asking first when it would replace an unfinished game) and, after a question,
+// Delete. The list is read from the folder only when it is
 // stale (on entering, after a deletion), not every frame. Main thread only.
 #pragma once
 
@@ -15,7 +16,8 @@ constexpr int kSaveNameBytes = 64;
 struct SaveEntry {
     char name[kSaveNameBytes]; // file name in the preferences folder
     SaveSummary summary;
-    int32_t winner; // -1 while the game is unfinished
+    int32_t winner;              // -1 while the game is unfinished
+    char reason[kSaveNameBytes]; // why the file does not read as a save, or "" when it does
 };
 
 struct SavesScreen {
@@ -29,8 +31,9 @@ struct SavesScreen {
 // The screen's state, kept between frames and visits; open for tests.
 SavesScreen& saves_screen_state();
 
-// Reads the folder into the list: names sorted newest first, then read until 500 are counted;
-// unreadable files and names too long to keep are left out.
+// Reads the folder into the list: names sorted newest first, then read until 500 are counted.
+// A file that does not read as a save is a row with its reason (it can only be deleted); names
+// too long to keep are left out.
 void rebuild_save_list(App* app);
 
 void saves_screen(App* app);

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
+#include "store/files.h"
 #include "store/path.h"
 
 const SettingKey settings_table[kSettingCount] = {
@@ -42,8 +44,15 @@ int read_number(FILE* file, long long* value) {
 void load_settings(const char* pref_dir) {
     char path[1000];
     join_path(pref_dir, "settings.txt", path, sizeof path);
-    FILE* file = std::fopen(path, "r");
-    if (!file) return;
+    // Anything but a plain file (a pipe would hang start-up) counts as no file.
+    size_t size = 0;
+    const int fd = open_plain_file(path, &size);
+    if (fd < 0) return;
+    FILE* file = fdopen(fd, "r");
+    if (!file) {
+        close(fd);
+        return;
+    }
     char word[64];
     long long value = 0;
     while (std::fscanf(file, "%63s", word) == 1 && read_number(file, &value)) {
@@ -59,15 +68,14 @@ void load_settings(const char* pref_dir) {
 void save_settings(const char* pref_dir) {
     char path[1000];
     join_path(pref_dir, "settings.txt", path, sizeof path);
-    char temp[1100];
-    std::snprintf(temp, sizeof temp, "%s.tmp", path);
-    FILE* file = std::fopen(temp, "w");
-    if (!file) return;
-    int ok = 1;
+    char text[kSettingCount * 24];
+    size_t used = 0;
     for (const SettingKey& entry : settings_table) {
-        if (std::fprintf(file, "%s %d\n", entry.key, g_settings.*entry.field) < 0) ok = 0;
+        const int n = std::snprintf(text + used, sizeof text - used, "%s %d\n", entry.key,
+                                    g_settings.*entry.field);
+        if (n < 0 || static_cast<size_t>(n) >= sizeof text - used) return;
+        used += static_cast<size_t>(n);
     }
-    if (std::fclose(file) != 0) ok = 0;
     // Only a complete file replaces the old one, so a crash never leaves half a file behind.
-    if (!ok || std::rename(temp, path) != 0) std::remove(temp);
+    write_file_whole(path, text, used, 1);
 }

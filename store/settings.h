@@ -29,7 +29,9 @@ constexpr Settings kDefaultSettings = {1, 7, 1, 1, 2, 0, 1};
 extern Settings g_settings;
 
 // Reads "settings.txt" in the preferences folder (ending in a separator, or "" for the working
-// folder) into g_settings; what cannot be read keeps its value. Silent.
+// folder) into g_settings; what cannot be read keeps its value, and anything but a plain file
+// counts as no file. Silent.
 void load_settings(const char* pref_dir);
-// Writes g_settings through "settings.txt.tmp" and one rename. Silent on failure.
+// Writes g_settings through "settings.txt.tmp" and one rename, never through a link planted
+// under the temporary name. Silent on failure.
 void save_settings(const char* pref_dir);

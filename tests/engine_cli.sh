@@ -81,7 +81,24 @@ check "solve illegal word" "2 not a legal move: d4-d2" "$rc $(cat "$err")$out"
 # A finished game needs no table.
 check "solve finished" "value over game hunter" \
     "$("$engine" solve meadow "e3-f3 d4-d5 f3-e3 d5-d4 e3-f3 d4-d5 f3-e3 d5-d4" --tables "$tables")"
-check "nothing built for refusals" "" "$(ls "$tables")"
+# Values too long to hold are refused, never cut: a cut folder name is another folder (here one
+# that exists, where the tables would be built), and a cut move list another position.
+long=$tables
+for k in 1 2 3 4 5; do long=$long/$(printf 'f%.0s' {1..220}); done
+mkdir -p "$long"
+commas=$(printf ',%.0s' {1..16400})
+for args in "solve meadow" "best meadow perfect 1" "match meadow perfect easy 1 1"; do
+    # shellcheck disable=SC2086
+    "$engine" $args --tables "$long/tables" >/dev/null 2>"$err"; rc=$?
+    check "long folder: $args" "2 tables folder name too long: ${long:0:60}..." "$rc $(cat "$err")"
+done
+for args in "solve meadow" "best meadow easy 1" "best meadow perfect 1"; do
+    # shellcheck disable=SC2086
+    "$engine" $args "c3-c4$commas" "zz-zz" --tables "$tables" >/dev/null 2>"$err"; rc=$?
+    check "long move list: $args" "2 move list too long: more than 16383 bytes" "$rc $(cat "$err")"
+done
+check "nothing built for refusals" "" "$(find "$tables" -type f)"
+rm -rf "${tables:?}/ffff"*
 
 # Six geese: the tables of 5 and 6 geese are built on first use, with one summary line when
 # stderr is no terminal. Then a value line and one line per legal move, in the moves order.
@@ -116,6 +133,27 @@ again=$("$engine" solve meadow "$six" --tables "$tables" 2>"$err")
 check "rebuilt answers" "$six_out" "$again"
 grep -Eq '^solve: .*/meadow-6.solve has the wrong size; building it again$' "$err" &&
     grep -Eq '^solve: built the table of 6 geese in ' "$err" || { echo "FAIL rebuild messages: $(cat "$err")"; fail=1; }
+
+# A damaged block (here every block zeroed, behind a whole header and index) is found when it is
+# first read: the perfect level fails as solve does, rather than play on from states read as
+# draws.
+f=$tables/meadow-5.solve
+blocks=$(od -An -tu4 -j20 -N4 "$f" | tr -d ' ')
+start=$((128 + 32 * blocks))
+head -c $(($(stat -c %s "$f") - start)) /dev/zero |
+    dd of="$f" bs=65536 seek="$start" oflag=seek_bytes conv=notrunc status=none
+for args in "best meadow perfect 5" "solve meadow"; do
+    # shellcheck disable=SC2086
+    "$engine" $args "$five" --tables "$tables" >/dev/null 2>"$err"; rc=$?
+    check "undecodable block: $args" "1 solve: a block of the tables does not decode" "$rc $(cat "$err")"
+done
+
+# A pipe under a table's name neither hangs the solver nor is read: it is built again.
+rm "$tables/meadow-5.solve" && mkfifo "$tables/meadow-5.solve"
+again=$(timeout 60 "$engine" solve meadow "$six" --tables "$tables" 2>"$err")
+check "pipe rebuilt answers" "$six_out" "$again"
+grep -Eq '^solve: .*/meadow-5.solve is not a plain file; building it again$' "$err" &&
+    [ -f "$tables/meadow-5.solve" ] || { echo "FAIL pipe table: $(cat "$err")"; fail=1; }
 
 if [ $fail -eq 0 ]; then echo "engine command line: all checks passed"; fi
 exit $fail

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "app/app.h"
+#include "play/leave_question.h"
 #include "play/setup.h"
 #include "play/worker.h"
 #include "screens/setup_screen.h"
 #include "store/settings.h"
 #include "tests/shell_support.h"
+#include "tests/store_support.h"
 
 namespace {
 
@@ -117,6 +119,84 @@ TEST_F(SetupScreen, TypingANameKeepsWholeCharactersWithinTwentyFourBytes) {
     EXPECT_EQ(g_app.screen, screen_setup);
     frame(-1.0f, -1.0f, 0, "", 0, 27);
     EXPECT_EQ(g_app.screen, screen_title);
+}
+
+// Control bytes in typed text (a pasted tab or line break) never reach the name.
+TEST_F(SetupScreen, TypedControlBytesAreDropped) {
+    click(400.0f, 250.0f);
+    frame(-1.0f, -1.0f, 0, "Re\tyn\x01");
+    frame(-1.0f, -1.0f, 0,
+          "a\x7fr\x1b"
+          "d\n\r");
+    EXPECT_STREQ(name(0), "Reynard");
+    frame(-1.0f, -1.0f, 0, std::string(30, '\n').c_str());
+    frame(-1.0f, -1.0f, 0, "\x1f abcdefghijklmnopqrstuvwxyz");
+    EXPECT_STREQ(name(0), "Reynard abcdefghijklmnop");
+}
+
+// "Start game" asks before it throws away a game with a move and no winner; not for a game
+// without a move, a finished one, or a lesson. While it asks the screen takes no clicks;
+// "Keep playing" (or Escape) goes back to the game, "Leave it" starts the new one.
+TEST_F(SetupScreen, StartGameAsksBeforeLeavingAGameInProgress) {
+    const auto in_progress = random_game(1, 5, 2);
+    const auto no_move = random_game(1, 0, 2);
+    const auto finished = random_game(2, kMaxHistory, 8);
+    ASSERT_EQ(in_progress->winner, -1);
+    ASSERT_NE(finished->winner, -1);
+    const struct {
+        const char* label;
+        const Position* game;
+        int lesson;
+        int answer; // 0 not asked; else the click: 1 "Keep playing", 2 Escape, 3 "Leave it"
+    } cases[] = {
+        {"keep playing", in_progress.get(), 0, 1}, {"Escape", in_progress.get(), 0, 2},
+        {"leave it", in_progress.get(), 0, 3},     {"no move yet", no_move.get(), 0, 0},
+        {"finished", finished.get(), 0, 0},        {"a lesson", in_progress.get(), 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        g_app.position = *c.game;
+        g_app.play.game_active = 1;
+        g_app.play.lesson_mode = c.lesson;
+        g_app.screen = screen_setup;
+        g_app.toast_start = 0;
+        g_app.setup.variant = 0;
+        const int32_t moves = c.game->move_count;
+        click(1600.0f, 1020.0f); // "Start game"
+        if (!c.answer) {
+            EXPECT_EQ(g_app.screen, screen_play);
+            EXPECT_EQ(g_app.position.move_count, 0);
+            EXPECT_EQ(g_app.position.variant, 0);
+            continue;
+        }
+        EXPECT_EQ(g_app.screen, screen_setup);
+        EXPECT_EQ(g_app.position.move_count, moves);
+        idle();
+        const Rgba frame_colour = canvas.at(559, 520); // the question's accent frame
+        EXPECT_TRUE(frame_colour.r == 246 && frame_colour.g == 190 && frame_colour.b == 80);
+        click(170.0f + 184.0f * 2 + 80.0f, 970.0f); // a variant card under the question
+        click(1300.0f, 1020.0f);                    // "Back"
+        click(1600.0f, 1020.0f);                    // "Start game"
+        EXPECT_EQ(g_app.setup.variant, 0);
+        EXPECT_EQ(g_app.screen, screen_setup);
+        EXPECT_EQ(g_app.toast_start, 0u);
+        if (c.answer == 1) click(780.0f, 585.0f);
+        if (c.answer == 2) frame(-1.0f, -1.0f, 0, "", 0, 27);
+        if (c.answer == 3) click(1140.0f, 585.0f);
+        EXPECT_EQ(g_app.screen, screen_play);
+        EXPECT_EQ(leave_question_state().screen, -1);
+        if (c.answer == 3) {
+            EXPECT_EQ(g_app.position.move_count, 0);
+            EXPECT_EQ(g_app.position.variant, 0);
+            EXPECT_NE(g_app.toast_start, 0u); // "%s moves first"
+        } else {
+            EXPECT_EQ(g_app.position.move_count, moves);
+            EXPECT_EQ(g_app.position.variant, 1);
+            EXPECT_EQ(g_app.input.key, 0);
+        }
+    }
+    g_app.play.lesson_mode = 0;
+    stop_worker(&g_app);
 }
 
 TEST_F(SetupScreen, ClicksEndOrMoveTheEditing) {

@@ -1,6 +1,12 @@
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "store/settings.h"
 #include "tests/shell_support.h"
@@ -150,6 +156,63 @@ TEST_F(ShellSettings, FailedWriteLeavesTheOldFile) {
     save_settings(pref_dir.c_str());
     EXPECT_EQ(read_file(path), "volume 3\n");
     EXPECT_EQ(g_settings.volume, 9);
+}
+
+// A link planted under the temporary name is replaced, never written through.
+TEST_F(ShellSettings, WriteNeverFollowsAPlantedLink) {
+    write_file(folder + "/elsewhere.txt", "keep me");
+    std::filesystem::create_symlink(folder + "/elsewhere.txt", path + ".tmp");
+    g_settings.volume = 4;
+    save_settings(pref_dir.c_str());
+    EXPECT_EQ(read_file(folder + "/elsewhere.txt"), "keep me");
+    EXPECT_EQ(read_file(path),
+              "sound 1\nvolume 4\nundo 1\nhints 1\nai_delay 2\nfullscreen 0\ncoords 1\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
+    // A dangling link there is no way to create a file elsewhere either.
+    std::filesystem::create_symlink(folder + "/nowhere.txt", path + ".tmp");
+    save_settings(pref_dir.c_str());
+    EXPECT_FALSE(std::filesystem::exists(folder + "/nowhere.txt"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
+}
+
+// Only a plain file is read: a pipe (which would block start-up), a device or a folder under
+// the name counts as no file. A link to a plain file is read.
+TEST_F(ShellSettings, OnlyAPlainFileIsRead) {
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        g_settings.volume = 2;
+        load_settings(pref_dir.c_str());
+        done = true;
+    });
+    for (int i = 0; i < 200 && !done; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool returned = done;
+    if (!returned) {
+        // Let the stuck reader go: a writer that opens and closes the pipe ends its wait.
+        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+    }
+    reader.join();
+    EXPECT_TRUE(returned) << "reading a pipe blocked";
+    EXPECT_EQ(g_settings.volume, 2);
+
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    g_settings = kDefaultSettings;
+    load_settings(pref_dir.c_str());
+    EXPECT_TRUE(same(g_settings, kDefaultSettings)) << show(g_settings);
+
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink("/dev/zero", path);
+    load_settings(pref_dir.c_str());
+    EXPECT_TRUE(same(g_settings, kDefaultSettings)) << show(g_settings);
+
+    std::filesystem::remove(path);
+    write_file(folder + "/real.txt", "volume 3\n");
+    std::filesystem::create_symlink(folder + "/real.txt", path);
+    load_settings(pref_dir.c_str());
+    EXPECT_EQ(g_settings.volume, 3);
 }
 
 TEST_F(ShellSettings, MissingFolderWritesNothing) {

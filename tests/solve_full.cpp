@@ -37,7 +37,9 @@ TEST(SolveFullTable, BellmanOnASampleOfEveryLayer) {
     // From the start the fox wins the real game.
     Position* p = state_position(16, 0, kFlock);
     new_game(*p, 0);
-    EXPECT_EQ(solve_position(*tables, *p).winner, kHunter);
+    SolveReader* reader = tables_reader(*tables);
+    EXPECT_EQ(solve_position(*reader, *p).winner, kHunter);
+    reader_free(reader);
     tables_free(tables);
     std::free(p);
 }

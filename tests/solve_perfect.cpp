@@ -8,6 +8,7 @@ namespace {
 // The tables for 5 and 6 geese, built and held in memory (the files have their own tests).
 struct SmallTables {
     SolveTables* tables = tables_new("");
+    SolveReader* reader = nullptr;
     SmallTables() {
         char error[200];
         for (int g = kSolveMinGeese; tables && g <= 6; g++) {
@@ -20,15 +21,19 @@ struct SmallTables {
             }
             tables->lookup.raw[g] = &tables->raw[g];
         }
+        if (tables) reader = tables_reader(*tables);
     }
-    ~SmallTables() { tables_free(tables); }
+    ~SmallTables() {
+        reader_free(reader);
+        tables_free(tables);
+    }
     SmallTables(const SmallTables&) = delete;
     SmallTables& operator=(const SmallTables&) = delete;
 };
 
 // A random 6-goose position (no jump under way) whose side to move wins the real game and has a
 // move that throws the win away, or null after many tries.
-Position* position_with_a_losing_move(SolveTables& t, TestRng& rng, int side, Position& scratch) {
+Position* position_with_a_losing_move(SolveReader& t, TestRng& rng, int side, Position& scratch) {
     for (int tries = 0; tries < 200000; tries++) {
         int fox = 0;
         uint64_t geese = 0;
@@ -48,8 +53,8 @@ Position* position_with_a_losing_move(SolveTables& t, TestRng& rng, int side, Po
 
 TEST(SolvePerfect, KeepsTheWinByTheQuickestMove) {
     SmallTables small;
-    ASSERT_NE(small.tables, nullptr);
-    SolveTables& t = *small.tables;
+    ASSERT_NE(small.reader, nullptr);
+    SolveReader& t = *small.reader;
     auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     TestRng rng{31};
     for (int k = 0; k < 40; k++) {
@@ -75,8 +80,8 @@ TEST(SolvePerfect, KeepsTheWinByTheQuickestMove) {
 
 TEST(SolvePerfect, WinsEveryGameAgainstRandomMovesFromAWonPosition) {
     SmallTables small;
-    ASSERT_NE(small.tables, nullptr);
-    SolveTables& t = *small.tables;
+    ASSERT_NE(small.reader, nullptr);
+    SolveReader& t = *small.reader;
     auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     TestRng rng{32};
     for (int game = 0; game < 12; game++) {
@@ -98,8 +103,8 @@ TEST(SolvePerfect, WinsEveryGameAgainstRandomMovesFromAWonPosition) {
 
 TEST(SolvePerfect, MoveValuesCountTheMoveAndEndTheGameWhereTheRulesDo) {
     SmallTables small;
-    ASSERT_NE(small.tables, nullptr);
-    SolveTables& t = *small.tables;
+    ASSERT_NE(small.reader, nullptr);
+    SolveReader& t = *small.reader;
     auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     // Five geese and a fox beside one with room behind: the jump wins at once.
     Position* p = state_position(
@@ -138,7 +143,7 @@ Position* played(const char* list) {
 
 TEST(SolvePerfect, RepetitionEndsTheGameForTheFoxAndNeverForTheGeese) {
     SmallTables small;
-    ASSERT_NE(small.tables, nullptr);
+    ASSERT_NE(small.reader, nullptr);
     // Six geese, a positional draw. The geese shuffle b4-a4 and back while the fox shuffles.
     const char* six = "e3-e4 d4-f4 e2-e3 f4-f3 c3-c4 f3-d3 c4-b4 d3-e3 b4-a4 ";
     // Here a4-b4 would bring the position after c4-b4 back a third time: the geese avoid it.
@@ -159,9 +164,9 @@ TEST(SolvePerfect, RepetitionEndsTheGameForTheFoxAndNeverForTheGeese) {
     Move back = 0, home = 0;
     ASSERT_TRUE(parse_move("a4-b4", &back) && parse_move("f3-e3", &home));
     for (uint64_t seed = 0; seed < 8; seed++) {
-        EXPECT_NE(perfect_move(*small.tables, *g, seed), back) << seed;
-        EXPECT_EQ(perfect_move(*small.tables, *f, seed), home) << seed;
-        EXPECT_NE(perfect_move(*small.tables, *t, seed), back) << seed;
+        EXPECT_NE(perfect_move(*small.reader, *g, seed), back) << seed;
+        EXPECT_EQ(perfect_move(*small.reader, *f, seed), home) << seed;
+        EXPECT_NE(perfect_move(*small.reader, *t, seed), back) << seed;
     }
     std::free(g);
     std::free(f);

@@ -73,6 +73,8 @@ inline std::vector<ReaderCase> reader_cases() {
     constexpr const char* kNotASave = "not a Quillmarsh save file";
     constexpr const char* kBadMove = "the save file holds a move that is not allowed";
     const std::string twenty_four = "abcdefghijklmnopqrstuvwx";
+    std::string thirty_escapes;
+    for (int i = 0; i < 30; i++) thirty_escapes += R"(\u0001)";
     return {
         {"not JSON", "quillmarsh", kNotASave},
         {"cut short", save_json().substr(0, 60), kNotASave},
@@ -143,6 +145,17 @@ inline std::vector<ReaderCase> reader_cases() {
                                 R"( "look": 1)")),
          nullptr,
          expecting([](ReadExpectation& e) { e.name0 = "abcdefghijklmnopqrstuv\xc3\xa9"; })},
+        {"control bytes in names",
+         save_json(R"([{"name": "A\tn\u0001n\u007f\n", "level": "Hard", "look": 1},)"
+                   R"( {"name": "\u001bBob\r", "computer": true, "level": "Easy", "look": 2}])"),
+         nullptr},
+        {"control bytes do not count towards the cut",
+         save_json(first_player(R"("name": ")" + thirty_escapes + twenty_four +
+                                R"(yz", "level": "Hard", "look": 1)")),
+         nullptr, expecting([](ReadExpectation& e) { e.name0 = "abcdefghijklmnopqrstuvwx"; })},
+        {"a name of control bytes only",
+         save_json(first_player(R"("name": "\u0007\u0008", "level": "Hard", "look": 1)")), nullptr,
+         expecting([](ReadExpectation& e) { e.name0 = ""; })},
         {"a level in small letters",
          save_json(first_player(R"("name": "Ann", "level": "expert", "look": 1)")), nullptr,
          expecting([](ReadExpectation& e) { e.level0 = 3; })},

@@ -262,10 +262,42 @@ TEST(StoreWriter, NamesAreWrittenWholeAndCutOnACharacter) {
     const std::string path = make_scratch_folder() + "/save-names.json";
     auto game = random_game(0, 3, 2);
     ASSERT_EQ(write_save_file(path.c_str(), *game, players, "", nullptr, 0), 1);
+    EXPECT_NE(read_file(path).find(R"("Tab\there \"quoted\" \\")"), std::string::npos);
     auto out = ReadOutputs::sentinel();
     ASSERT_EQ(out->read(path), 1);
     EXPECT_EQ(std::string(out->players[0].name), std::string(24, 'a'));
-    EXPECT_STREQ(out->players[1].name, "Tab\there \"quoted\" \\");
+    EXPECT_STREQ(out->players[1].name, "Tabhere \"quoted\" \\"); // control bytes stay out
+}
+
+// A new save never takes the place of a file or a link already under its name, and leaves no
+// temporary when it gives way.
+TEST(StoreWriter, NewSaveNeverReplaces) {
+    const std::string folder = make_scratch_folder();
+    auto game = random_game(0, 5, 4);
+    PlayerSlot players[2];
+    make_players(players, "Ann", "Bob");
+    write_file(folder + "/save-taken.json", "someone else's");
+    std::filesystem::create_symlink(folder + "/elsewhere", folder + "/save-link.json");
+    char error[128] = "";
+    for (const char* name : {"save-taken.json", "save-link.json"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(write_new_save_file((folder + "/" + name).c_str(), *game, players, "x", error,
+                                      sizeof error),
+                  -1);
+    }
+    EXPECT_STREQ(error, "");
+    EXPECT_EQ(read_file(folder + "/save-taken.json"), "someone else's");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder + "/save-link.json"));
+    EXPECT_EQ(folder_names(folder),
+              (std::vector<std::string>{"save-link.json", "save-taken.json"}));
+    ASSERT_EQ(write_new_save_file((folder + "/save-free.json").c_str(), *game, players, "x", error,
+                                  sizeof error),
+              1);
+    auto out = ReadOutputs::sentinel();
+    ASSERT_EQ(out->read(folder + "/save-free.json"), 1);
+    expect_same_game(*game, out->position);
+    EXPECT_EQ(folder_names(folder),
+              (std::vector<std::string>{"save-free.json", "save-link.json", "save-taken.json"}));
 }
 
 TEST(StoreText, Utf8CutEndsOnAWholeCharacter) {

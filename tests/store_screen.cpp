@@ -3,7 +3,9 @@
 #include <string>
 
 #include "app/app.h"
+#include "play/leave_question.h"
 #include "store/saves_screen.h"
+#include "tests/store_fixtures.h"
 #include "tests/store_support.h"
 
 namespace {
@@ -74,23 +76,37 @@ struct SavesFixture : testing::Test {
     }
 };
 
-// Newest first whatever the folder's order; the autosave, damaged files and names too long to
-// keep are left out, silently.
-TEST_F(SavesFixture, ListsReadableSavesNewestFirst) {
+// Newest first whatever the folder's order. A file that does not read as a save is a row with
+// its reason; the autosave and names too long to keep are left out.
+TEST_F(SavesFixture, ListsEverySaveFileNewestFirst) {
     write_save("save-20240430-120000.json", 0, 2, "April");
     write_save("save-20240501-120000.json", 1, 2, "May");
     write_save("autosave.json");
     write_file(folder + "/save-20240502-120000.json", "{\"game\": \"quillmarsh\"");
+    write_file(folder + "/save-20240503-120000.json",
+               save_json(kAnnAndBob, R"("meadow")", R"(["d4-d5"])"));
     const std::string long_name = "save-20240503-120000-" + std::string(40, 'x') + ".json";
     ASSERT_GE(long_name.size(), 64u);
     write_save(long_name);
     std::filesystem::create_directory(folder + "/save-20240504-120000.json");
     frame();
     const SavesScreen& saves = saves_screen_state();
-    ASSERT_EQ(saves.entry_count, 2);
-    EXPECT_STREQ(saves.entries[0].name, "save-20240501-120000.json");
-    EXPECT_STREQ(saves.entries[0].summary.players[0].name, "May");
-    EXPECT_STREQ(saves.entries[1].name, "save-20240430-120000.json");
+    const struct {
+        const char* name;
+        const char* reason;
+    } rows[] = {
+        {"save-20240504-120000.json", "not a Quillmarsh save file"},
+        {"save-20240503-120000.json", "the save file holds a move that is not allowed"},
+        {"save-20240502-120000.json", "not a Quillmarsh save file"},
+        {"save-20240501-120000.json", ""},
+        {"save-20240430-120000.json", ""},
+    };
+    ASSERT_EQ(saves.entry_count, 5);
+    for (int i = 0; i < 5; i++) {
+        EXPECT_STREQ(saves.entries[i].name, rows[i].name);
+        EXPECT_STREQ(saves.entries[i].reason, rows[i].reason);
+    }
+    EXPECT_STREQ(saves.entries[3].summary.players[0].name, "May");
     EXPECT_EQ(saves.list_stale, 0);
     // Odd rows carry the stripe; even rows show the panel.
     EXPECT_TRUE(is(canvas.pixel(1250, static_cast<int>(kTop) + 104 + 90), 46, 49, 34));
@@ -98,7 +114,27 @@ TEST_F(SavesFixture, ListsReadableSavesNewestFirst) {
     // Files added later show only when the list is rebuilt.
     write_save("save-20240601-120000.json");
     frame();
-    EXPECT_EQ(saves_screen_state().entry_count, 2);
+    EXPECT_EQ(saves_screen_state().entry_count, 5);
+}
+
+// An unreadable row has only "Delete": no "Load" face and a click there does nothing. Once it
+// is deleted the list is empty and the hint shows.
+TEST_F(SavesFixture, UnreadableRowCanOnlyBeDeleted) {
+    write_file(folder + "/save-20240502-120000.json", "not a save");
+    frame();
+    const int face_y = static_cast<int>(kTop) + 24;
+    EXPECT_FALSE(is(canvas.pixel(1310, face_y), 84, 94, 52));
+    EXPECT_TRUE(is(canvas.pixel(1490, face_y), 84, 94, 52));
+    EXPECT_EQ(count_colour(500, 436, 1420, 470, 190, 186, 160), 0); // no hint
+    click(1380.0f, kTop + 40.0f);
+    EXPECT_EQ(g_app.screen, screen_saves);
+    EXPECT_EQ(g_app.toast_start, 0u);
+    click(1560.0f, kTop + 40.0f); // "Delete"
+    click(1450.0f, kTop + 40.0f); // "Yes"
+    EXPECT_EQ(folder_names(folder).size(), 0u);
+    frame();
+    EXPECT_EQ(saves_screen_state().entry_count, 0);
+    EXPECT_GT(count_colour(500, 436, 1420, 470, 190, 186, 160), 50);
 }
 
 TEST_F(SavesFixture, NoSavesShowsTheHint) {
@@ -211,6 +247,70 @@ TEST_F(SavesFixture, LoadOfAVanishedFileStaysHere) {
     frame();
     ASSERT_EQ(saves_screen_state().entry_count, 1);
     EXPECT_STREQ(saves_screen_state().entries[0].name, name_for(1).c_str());
+}
+
+// A file damaged after the list was built: the failed Load leaves it listed, with its reason,
+// not the hint of an empty folder.
+TEST_F(SavesFixture, LoadOfAFileDamagedMeanwhileListsItAsUnreadable) {
+    write_saves(1);
+    frame();
+    write_file(folder + "/" + name_for(0), "{");
+    click(1380.0f, kTop + 40.0f);
+    EXPECT_STREQ(g_app.toast_text, "Could not load: not a Quillmarsh save file");
+    frame();
+    ASSERT_EQ(saves_screen_state().entry_count, 1);
+    EXPECT_STREQ(saves_screen_state().entries[0].reason, "not a Quillmarsh save file");
+    EXPECT_EQ(count_colour(500, 436, 1420, 470, 190, 186, 160), 0);
+}
+
+// With an unfinished game in play "Load" asks first; while it asks the list takes no clicks.
+// "Keep playing" goes back to the game; "Leave it" loads the row asked about.
+TEST_F(SavesFixture, LoadAsksBeforeLeavingAGameInProgress) {
+    write_saves(3);
+    g_app.position = *random_game(0, 5, 7);
+    g_app.play.game_active = 1;
+    ASSERT_EQ(g_app.position.winner, -1);
+    frame();
+    for (const char* answer : {"Keep playing", "Leave it"}) {
+        SCOPED_TRACE(answer);
+        g_app.screen = screen_saves;
+        frame();
+        EXPECT_FALSE(is(canvas.pixel(559, 520), 246, 190, 80));
+        click(1380.0f, kTop + 104.0f + 40.0f); // "Load" of row 1
+        EXPECT_EQ(g_app.screen, screen_saves);
+        EXPECT_EQ(g_app.position.move_count, 5);
+        frame();
+        EXPECT_TRUE(is(canvas.pixel(559, 520), 246, 190, 80)); // the question's frame
+        click(1380.0f, kTop + 40.0f);                          // row 0 under the dimming
+        click(1560.0f, kTop + 40.0f);
+        click(960.0f, 1020.0f); // "Back"
+        EXPECT_EQ(g_app.screen, screen_saves);
+        EXPECT_STREQ(saves_screen_state().pending_delete, "");
+        EXPECT_EQ(g_app.position.move_count, 5);
+        g_app.toast_start = 0;
+        if (std::string(answer) == "Keep playing") {
+            click(780.0f, 585.0f);
+            EXPECT_EQ(g_app.screen, screen_play);
+            EXPECT_EQ(g_app.position.move_count, 5);
+            EXPECT_EQ(g_app.toast_start, 0u);
+            EXPECT_EQ(saves_screen_state().list_stale, 1);
+        } else {
+            click(1140.0f, 585.0f);
+            EXPECT_EQ(g_app.screen, screen_play);
+            EXPECT_EQ(g_app.position.move_count, 1); // row 1 holds one move
+            EXPECT_STREQ(g_app.toast_text, "Loaded");
+        }
+    }
+    // A game without a move, or a finished one, is left without a question.
+    for (const int finished : {0, 1}) {
+        g_app.position = finished ? *random_game(2, kMaxHistory, 8) : *random_game(0, 0, 1);
+        ASSERT_EQ(g_app.position.winner != -1, finished == 1);
+        g_app.screen = screen_saves;
+        frame();
+        click(1380.0f, kTop + 2 * 104.0f + 40.0f); // "Load" of row 2
+        EXPECT_EQ(g_app.screen, screen_play);
+        EXPECT_EQ(g_app.position.move_count, 2);
+    }
 }
 
 TEST_F(SavesFixture, BackAndEscapeReturnAndMarkTheListStale) {

@@ -49,10 +49,15 @@ int engine_start_position(int variant, char* const* words, int count, Position**
     *out = nullptr;
     char list[16384] = "";
     size_t used = 0;
-    for (int i = 0; i < count && used < sizeof list; i++) {
+    for (int i = 0; i < count; i++) {
         const int n =
             std::snprintf(list + used, sizeof list - used, "%s%s", used ? " " : "", words[i]);
-        if (n > 0) used += static_cast<size_t>(n);
+        // Cut, the list would end early and the answer be for another position.
+        if (n < 0 || static_cast<size_t>(n) >= sizeof list - used) {
+            std::fprintf(stderr, "move list too long: more than %zu bytes\n", sizeof list - 1);
+            return 2;
+        }
+        used += static_cast<size_t>(n);
     }
     auto* position = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     if (!position) return 1;

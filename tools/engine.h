@@ -11,19 +11,31 @@ int engine_variant(const char* id);
 int engine_play_list(Position& position, const char* list);
 // A new Position of the variant with the move words (each argument one or more words) played
 // from its start, in *out for the caller to free. On failure *out is null and the result is the
-// exit status: 1 without memory, 2 for a move that is not legal (after its message).
+// exit status: 1 without memory, 2 for a move that is not legal or a list longer than 16383
+// bytes (after its message).
 int engine_start_position(int variant, char* const* words, int count, Position** out);
 // Prints the usage text on stderr and returns 2.
 int engine_usage();
 
 struct SolveTables;
+struct SolveReader;
 // The engine-only level that plays from the meadow's tables (not in the game's level table).
 constexpr int kPerfectLevel = 4;
-// Takes "--tables DIR" out of argv (anywhere after the subcommand). Returns 0 on a missing DIR.
+// Takes "--tables DIR" out of argv (anywhere after the subcommand). Returns 0, or the exit
+// status after the usage line (no DIR) or a message (a DIR too long).
 int engine_take_tables(int& argc, char** argv, const char** dir);
+// The tables and the reader of the engine's one thread.
+struct EngineTables {
+    SolveTables* tables;
+    SolveReader* reader;
+};
 // Opens the tables in dir (null: the cache folder) up to `geese` geese, building what is
-// missing; prints "solve: ..." and returns null on failure.
-SolveTables* engine_open_tables(const char* dir, int geese);
+// missing (check_blocks: or damaged in any block); prints "solve: ..." and returns 0 on failure.
+int engine_open_tables(const char* dir, int geese, int check_blocks, EngineTables* out);
+void engine_close_tables(EngineTables& t);
+// After queries: 0, or 1 after "solve: a block of the tables does not decode" when one did not
+// (its states were read as draws, so the answers cannot be trusted).
+int engine_tables_failed(const EngineTables& t);
 // 1 for the meadow; otherwise prints "solve: only the meadow is solved" and returns 0.
 int engine_meadow_only(int variant);
 

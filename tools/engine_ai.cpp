@@ -86,10 +86,9 @@ constexpr BenchPosition kBenchPositions[] = {
 int engine_best(int argc, char** argv) {
     double seconds = 0;
     const char* tables_dir = nullptr;
-    if (!take_seconds(argc, argv, &seconds) || !engine_take_tables(argc, argv, &tables_dir) ||
-        argc < 4) {
-        return engine_usage();
-    }
+    if (!take_seconds(argc, argv, &seconds)) return engine_usage();
+    if (const int status = engine_take_tables(argc, argv, &tables_dir)) return status;
+    if (argc < 4) return engine_usage();
     const int variant = engine_variant(argv[1]);
     if (variant < 0) return 2;
     const int level = parse_level(argv[2]);
@@ -104,16 +103,20 @@ int engine_best(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     Move move = 0;
     if (level == kPerfectLevel) {
-        SolveTables* tables = nullptr;
         if (position->winner < 0) {
-            tables = engine_open_tables(tables_dir, solve_needs_geese(*position));
-            if (!tables) {
+            EngineTables tables;
+            if (!engine_open_tables(tables_dir, solve_needs_geese(*position), 0, &tables)) {
                 std::free(position);
                 return 1;
             }
-            move = perfect_move(*tables, *position, seed);
+            move = perfect_move(*tables.reader, *position, seed);
+            const int failed = engine_tables_failed(tables);
+            engine_close_tables(tables);
+            if (failed) {
+                std::free(position);
+                return 1;
+            }
         }
-        tables_free(tables);
     } else {
         if (seconds <= 0) seconds = level_table[level].seconds;
         move = choose_move_with(*position, level, seed, nullptr, seconds, &stats);
@@ -189,10 +192,9 @@ int engine_bench(int argc, char** argv) {
 int engine_match(int argc, char** argv) {
     double seconds = 0;
     const char* tables_dir = nullptr;
-    if (!take_seconds(argc, argv, &seconds) || !engine_take_tables(argc, argv, &tables_dir) ||
-        argc != 6) {
-        return engine_usage();
-    }
+    if (!take_seconds(argc, argv, &seconds)) return engine_usage();
+    if (const int status = engine_take_tables(argc, argv, &tables_dir)) return status;
+    if (argc != 6) return engine_usage();
     const int variant = engine_variant(argv[1]);
     if (variant < 0) return 2;
     const int levels[2] = {parse_level(argv[2]), parse_level(argv[3])};
@@ -202,15 +204,14 @@ int engine_match(int argc, char** argv) {
         !parse_u64(argv[5], &seed)) {
         return engine_usage();
     }
-    SolveTables* tables = nullptr;
+    EngineTables tables{nullptr, nullptr};
     if (levels[0] == kPerfectLevel || levels[1] == kPerfectLevel) {
         if (!engine_meadow_only(variant)) return 2;
-        tables = engine_open_tables(tables_dir, kSolveMaxGeese);
-        if (!tables) return 1;
+        if (!engine_open_tables(tables_dir, kSolveMaxGeese, 0, &tables)) return 1;
     }
     auto* position = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     if (!position) {
-        tables_free(tables);
+        engine_close_tables(tables);
         return 1;
     }
     uint64_t wins[2] = {0, 0};
@@ -226,7 +227,12 @@ int engine_match(int argc, char** argv) {
                 mix64(game_seed + static_cast<uint64_t>(position->move_count));
             Move move = 0;
             if (levels[side] == kPerfectLevel) {
-                move = perfect_move(*tables, *position, move_seed);
+                move = perfect_move(*tables.reader, *position, move_seed);
+                if (engine_tables_failed(tables)) {
+                    std::free(position);
+                    engine_close_tables(tables);
+                    return 1;
+                }
             } else {
                 const double limit = seconds > 0 ? seconds : level_table[levels[side]].seconds;
                 move =
@@ -237,7 +243,7 @@ int engine_match(int argc, char** argv) {
             if (!play_move(*position, move)) {
                 std::fprintf(stderr, "the computer chose an illegal move\n");
                 std::free(position);
-                tables_free(tables);
+                engine_close_tables(tables);
                 return 1;
             }
         }
@@ -251,6 +257,6 @@ int engine_match(int argc, char** argv) {
                 static_cast<unsigned long long>(wins[0]), static_cast<unsigned long long>(wins[1]),
                 total_moves ? total_seconds * 1000.0 / static_cast<double>(total_moves) : 0.0);
     std::free(position);
-    tables_free(tables);
+    engine_close_tables(tables);
     return 0;
 }

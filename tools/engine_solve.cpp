@@ -37,64 +37,85 @@ int print_stats(SolveTables& tables) {
     return 0;
 }
 
-int print_position(SolveTables& tables, const Position& position) {
+int print_position(EngineTables& tables, const Position& position) {
     Position* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     if (!scratch) return 1;
     char text[32];
-    const SolveAnswer root = solve_position(tables, position);
+    const SolveAnswer root = solve_position(*tables.reader, position);
     value_text(root.value, text, sizeof text);
     std::printf("value %s game %s\n", text, side_text(root.winner));
     Move list[kMaxLegalMoves];
     const int n = legal_moves(position, list);
     for (int i = 0; i < n; i++) {
-        const SolveAnswer a = solve_move(tables, position, list[i], *scratch);
+        const SolveAnswer a = solve_move(*tables.reader, position, list[i], *scratch);
         char name[6];
         move_name(list[i], name);
         value_text(a.value, text, sizeof text);
         std::printf("%s %s %s\n", name, text, side_text(a.winner));
     }
     std::free(scratch);
-    if (tables.failed) {
-        std::fprintf(stderr, "solve: a block of the tables does not decode\n");
-        return 1;
-    }
-    return 0;
+    return engine_tables_failed(tables);
 }
 
 } // namespace
 
+int engine_tables_failed(const EngineTables& t) {
+    if (!t.reader->failed) return 0;
+    std::fprintf(stderr, "solve: a block of the tables does not decode\n");
+    return 1;
+}
+
 int engine_take_tables(int& argc, char** argv, const char** dir) {
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "--tables") != 0) continue;
-        if (i + 1 >= argc || !*argv[i + 1]) return 0;
+        if (i + 1 >= argc || !*argv[i + 1]) return engine_usage();
+        // Cut, the name would be another folder, and the tables would be built there.
+        if (std::strlen(argv[i + 1]) >= kTablesDirSize) {
+            std::fprintf(stderr, "tables folder name too long: %.60s...\n", argv[i + 1]);
+            return 2;
+        }
         *dir = argv[i + 1];
         for (int j = i; j + 2 < argc; j++) argv[j] = argv[j + 2];
         argc -= 2;
         i--;
     }
-    return 1;
+    return 0;
 }
 
-SolveTables* engine_open_tables(const char* dir, int geese) {
-    char folder[1100];
+int engine_open_tables(const char* dir, int geese, int check_blocks, EngineTables* out) {
+    *out = EngineTables{nullptr, nullptr};
+    char folder[kTablesDirSize];
     char error[1400];
     if (dir) {
         std::snprintf(folder, sizeof folder, "%s", dir);
     } else if (!tables_default_dir(folder, sizeof folder, error, sizeof error)) {
         std::fprintf(stderr, "solve: %s\n", error);
-        return nullptr;
+        return 0;
     }
     SolveTables* tables = tables_new(folder);
     if (!tables) {
         std::fprintf(stderr, "solve: not enough memory\n");
-        return nullptr;
+        return 0;
     }
-    if (!tables_open(*tables, geese, isatty(2), error, sizeof error)) {
+    if (!tables_open(*tables, geese, check_blocks, isatty(2), error, sizeof error)) {
         std::fprintf(stderr, "solve: %s\n", error);
         tables_free(tables);
-        return nullptr;
+        return 0;
     }
-    return tables;
+    SolveReader* reader = tables_reader(*tables);
+    if (!reader) {
+        std::fprintf(stderr, "solve: not enough memory\n");
+        tables_free(tables);
+        return 0;
+    }
+    *out = EngineTables{tables, reader};
+    return 1;
+}
+
+void engine_close_tables(EngineTables& t) {
+    reader_free(t.reader);
+    tables_free(t.tables);
+    t = EngineTables{nullptr, nullptr};
 }
 
 int engine_meadow_only(int variant) {
@@ -105,15 +126,17 @@ int engine_meadow_only(int variant) {
 
 int engine_solve(int argc, char** argv) {
     const char* dir = nullptr;
-    if (!engine_take_tables(argc, argv, &dir) || argc < 2) return engine_usage();
+    if (const int status = engine_take_tables(argc, argv, &dir)) return status;
+    if (argc < 2) return engine_usage();
     const int variant = engine_variant(argv[1]);
     if (variant < 0) return 2;
     if (!engine_meadow_only(variant)) return 2;
     if (argc == 3 && std::strcmp(argv[2], "--stats") == 0) {
-        SolveTables* tables = engine_open_tables(dir, kSolveMaxGeese);
-        if (!tables) return 1;
-        const int status = print_stats(*tables);
-        tables_free(tables);
+        // Every block is checked here, so that this also finds and mends a damaged file.
+        EngineTables tables;
+        if (!engine_open_tables(dir, kSolveMaxGeese, 1, &tables)) return 1;
+        const int status = print_stats(*tables.tables);
+        engine_close_tables(tables);
         return status;
     }
     for (int i = 2; i < argc; i++) {
@@ -127,9 +150,11 @@ int engine_solve(int argc, char** argv) {
     if (position->winner >= 0) {
         std::printf("value over game %s\n", side_text(position->winner));
     } else {
-        SolveTables* tables = engine_open_tables(dir, solve_needs_geese(*position));
-        status = tables ? print_position(*tables, *position) : 1;
-        tables_free(tables);
+        EngineTables tables;
+        status = engine_open_tables(dir, solve_needs_geese(*position), 0, &tables)
+                     ? print_position(tables, *position)
+                     : 1;
+        engine_close_tables(tables);
     }
     std::free(position);
     return status;

@@ -34,6 +34,8 @@ bool same_slot(const PlayerSlot& a, const PlayerSlot& b) {
 void check_sound(const Read& r) {
     for (const PlayerSlot& slot : r.players) {
         check(std::memchr(slot.name, 0, kNameBytes + 1) != nullptr);
+        for (const char* c = slot.name; *c; c++)
+            check(is_name_byte(static_cast<unsigned char>(*c)));
         check(slot.computer == 0 || slot.computer == 1);
         check(slot.level >= 0 && slot.level <= 3);
         check(slot.look >= 0 && slot.look <= 3);
