@@ -80,9 +80,10 @@ int add_picture(SDL_PixelFormat format, const char* asset_root, const char* fold
 }
 
 // The board size a window of this many pixels needs: the play screen's board is 1040 logical
-// pixels, so the 1040 px picture serves until the logical screen is scaled up.
+// pixels, so the 1040 px picture serves until the letterboxed logical screen is scaled up, which
+// takes more pixels than it has both across and down.
 BoardSize size_for(int pixel_width, int pixel_height) {
-    return pixel_width > kLogicalWidth || pixel_height > kLogicalHeight ? board_2048 : board_1040;
+    return pixel_width > kLogicalWidth && pixel_height > kLogicalHeight ? board_2048 : board_1040;
 }
 
 void remove_slot(int* slot) {

@@ -1,6 +1,7 @@
 // Piece kinds, one piece drawn standing on its foot, and loading the art from the asset folder.
 #include <filesystem>
 #include <set>
+#include <utility>
 
 #include "draw/png.h"
 #include "tests/board_support.h"
@@ -193,8 +194,8 @@ std::string meadow_boards(int small_board, int large_board) {
     return root;
 }
 
-// The logical screen shown at more than its own size needs the 2048 px board, at its size or
-// less the 1040 px one. Until the size needed is decoded, the one at hand is drawn.
+// The logical screen shown larger than its own size needs the 2048 px board, at its size or less
+// the 1040 px one. Until the size needed is decoded, the one at hand is drawn.
 TEST(BoardArt, TheWindowsPixelsPickTheBoardsSize) {
     const std::string root = meadow_boards(32, 64);
     LogCapture quiet; // the other variants' boards and the table are missing
@@ -202,7 +203,12 @@ TEST(BoardArt, TheWindowsPixelsPickTheBoardsSize) {
         Canvas canvas(1920, 1080);
         load_board_art(canvas.renderer, root.c_str());
         EXPECT_EQ(texture_width(board_texture(0, 0)), 32);
-        fit_board_art(1921, 1080);
+        // Wider or taller alone, the letterboxed screen is not scaled up.
+        for (const auto& [w, h] : {std::pair{2560, 1080}, std::pair{1920, 1440}}) {
+            fit_board_art(w, h);
+            EXPECT_EQ(texture_width(board_texture(0, 0)), 32) << w << "x" << h;
+        }
+        fit_board_art(1921, 1081);
         const uint64_t deadline = SDL_GetTicks() + 20000;
         int width = texture_width(board_texture(0, 0));
         EXPECT_TRUE(width == 32 || width == 64) << width;
@@ -234,7 +240,7 @@ TEST(BoardArt, TheWindowsPixelsPickTheBoardsSize) {
         load_piece_art(canvas.renderer, root.c_str());
         load_board_art(canvas.renderer, root.c_str());
         EXPECT_EQ(texture_width(board_texture(0, 0)), 32);
-        fit_board_art(1920, 1200);
+        fit_board_art(2000, 1200);
         EXPECT_EQ(texture_width(board_texture(0, 0)), 64);
         unload_piece_art();
         unload_board_art();
