@@ -26,7 +26,7 @@ file(REMOVE_RECURSE "${root}/DEBIAN" "${root}/debian")
 if(NOT shlibs MATCHES "shlibs:Depends=([^\n]+)")
   message(FATAL_ERROR "dpkg-shlibdeps found no dependencies: ${shlibs}")
 endif()
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}, ${CPACK_QM_WINDOW_DEPENDS}")
 
 file(GLOB pages "${root}/usr/share/man/man6/*.6")
 foreach(page ${pages})

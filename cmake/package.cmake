@@ -26,11 +26,13 @@ set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecifie
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# SDL3 opens its window and sound libraries only when it starts (the game also runs with none of
-# them, for a screenshot), so dpkg-shlibdeps never sees them; a desktop needs X11 or Wayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libx11-6, libxext6, libxcursor1, libxfixes3, libxi6, \
-libxrandr2, libxss1, libxkbcommon0, libwayland-client0, libwayland-cursor0, libwayland-egl1, \
-libdecor-0-0, libegl1, libgl1, libasound2, libpulse0")
+# SDL3 opens its window and sound libraries only when it starts, so dpkg-shlibdeps never sees
+# them. Its X11 driver needs the X11 ones (3.2.10 crashes without libXi), and Wayland sessions run
+# X11 programs too; the Wayland driver, GL and sound are welcome but not needed.
+set(CPACK_QM_WINDOW_DEPENDS
+  "libx11-6, libxext6, libxcursor1, libxfixes3, libxi6, libxrandr2, libxss1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libxkbcommon0, libwayland-client0, libwayland-cursor0, \
+libwayland-egl1, libdecor-0-0, libegl1, libgl1, libasound2, libpulse0")
 
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/deb-files.cmake)
 set(CPACK_QM_SOURCE_DIR ${PROJECT_SOURCE_DIR})

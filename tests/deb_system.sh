@@ -25,7 +25,12 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/quillmarsh/debootstrap
 tarball=$cache/bookworm-minbase.tar.gz
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/qm-deb-system-XXXXXX")
 root=$work/root
+game_pid=
+xvfb_pid=
 cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
   umount "$root/proc" 2>/dev/null
   rm -rf --one-file-system "$work"
 }
@@ -58,10 +63,9 @@ in_root() {
   chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 \
     DEBIAN_FRONTEND=noninteractive "$@"
 }
-as_player() {
-  chroot --userspec=player:player "$root" env -i PATH=/usr/bin:/bin:/usr/games HOME=/home/player \
-    LANG=C.UTF-8 SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$@"
-}
+player_env=(PATH=/usr/bin:/bin:/usr/games HOME=/home/player LANG=C.UTF-8 SDL_VIDEODRIVER=offscreen
+  SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy)
+as_player() { chroot --userspec=player:player "$root" env -i "${player_env[@]}" "$@"; }
 in_root useradd --create-home player || fail "useradd"
 in_root apt-get update -qq >"$work/update.log" 2>&1 || { cat "$work/update.log"; exit 1; }
 # Everything on the fresh system, to compare with what the removal leaves.
@@ -130,6 +134,30 @@ else
 fi
 if grep -E "cannot load|cannot open|debug font" "$work/shot.log"; then
   fail "the installed game missed some of its assets"
+fi
+
+# And in a window, as a desktop's menu starts it: the X11 libraries come with the package.
+# The chroot reaches this machine's Xvfb through its abstract socket.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  export DISPLAY=:$(cat "$work/display")
+  chroot --userspec=player:player "$root" env -i "${player_env[@]}" SDL_VIDEODRIVER=x11 \
+    DISPLAY="$DISPLAY" "${exec_line[@]}" --saves /tmp/player/saves >"$work/window.log" 2>&1 &
+  game_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillmarsh$' | head -n 1)
+  sleep 1
+  if [ -z "$window" ]; then
+    fail "no Quillmarsh window from the desktop entry: $(cat "$work/window.log")"
+  elif ! kill -0 "$game_pid" 2>/dev/null; then
+    fail "the game in its window ended: $(cat "$work/window.log")"
+  fi
+  kill "$game_pid" "$xvfb_pid" 2>/dev/null
+  wait "$game_pid" "$xvfb_pid" 2>/dev/null
+  game_pid= xvfb_pid=
+else
+  echo "note: no Xvfb or xdotool here; the window was not tried"
 fi
 
 # With no conffiles and no maintainer scripts, remove already forgets the package; purge is tried

@@ -2,10 +2,9 @@
 # The Debian package: builds it with cpack into a scratch folder, then checks its control fields,
 # its files, owners and permissions, the stripped programs, and what lintian says of it. The
 # package on a fresh system is tests/deb_system.sh (root, minutes).
-# Usage: deb_test.sh BUILD_DIR SOURCE_DIR
+# Usage: deb_test.sh BUILD_DIR
 set -u
-build=$1
-source=$2
+build=$(cd "$1" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/qm-deb-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -31,12 +30,13 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no Maintainer or Description"
 depends=$(field Depends)
-for library in libc6 libstdc++6 libpng16-16 libvorbisfile3 libcjson1 libzstd1; do
-  [[ ", $depends," == *", $library "* ]] || fail "Depends has no $library: $depends"
+names=$(sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends")
+for library in libc6 libstdc++6 libpng16-16 libvorbisfile3 libcjson1 libzstd1 libx11-6 libxi6; do
+  grep -qx "$library" <<<"$names" || fail "Depends has no $library: $depends"
 done
 # The SDL3 libraries beside the program are the package's own.
 [[ "$depends" != *sdl* ]] || fail "Depends names SDL: $depends"
-[[ "$(field Recommends)" == *libx11-6* ]] || fail "Recommends has no libx11-6"
+[[ "$(field Recommends)" == *libwayland-client0* ]] || fail "Recommends has no libwayland-client0"
 scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -v -x -e '' -e control -e md5sums)
 [ -z "$scripts" ] || fail "control files beside control and md5sums: $scripts"
 
