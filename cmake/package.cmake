@@ -17,8 +17,6 @@ levels, and two computers can play each other. A tutorial of eighteen short
 lessons, a how-to-play page and saved games with an autosave come with it.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-  OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # The component install writes install_manifest_Unspecified.txt, which deb-files.cmake removes,
 # so the manifest of a developer's own `make install` (what `make uninstall` reads) stays.
 set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_BINARY_DIR};${PROJECT_NAME};Unspecified;/")
