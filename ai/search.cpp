@@ -508,40 +508,31 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
         return ply - win_score;
     }
 
-    // At the horizon only the jumps are searched, so the rest of the list is only asked whether
-    // it would be empty.
+    // The jumps come first in the list. The steps that follow them are listed only once the
+    // node is known to search its moves: before that (and at the horizon, which searches only
+    // the jumps) the list is only asked whether it would be empty.
     const uint64_t empty = kBoardMask & ~(hunters | flock);
     Move moves[kMaxLegalMoves];
-    int32_t count = 0; // moves in the list (at the horizon: the jumps only)
     int32_t jumps = 0;
     int has_moves = 0;
+    int32_t steps_side = -1; // whose steps follow the jumps, or -1 when none do
     if (side == kHunter) {
         const uint64_t pieces = node.jumping_piece >= 0 ? bit(node.jumping_piece) : hunters;
         jumps = add_jumps(c, pieces, flock, empty, moves);
-        count = jumps;
         has_moves = jumps > 0;
         if (node.jumping_piece >= 0) {
             if constexpr (v.forced_capture != 0) {
                 if (jumps == 0) return ply - win_score;
             } else {
-                if (!Horizon) moves[count++] = make_move(node.jumping_piece, node.jumping_piece);
                 has_moves = 1;
             }
         } else if (jumps == 0 || !v.forced_capture) {
-            if (!Horizon) {
-                count += add_steps<V, kHunter>(c, hunters, empty, moves + count);
-                has_moves = count > 0;
-            } else if (!has_moves) {
-                has_moves = has_step(c, kHunter, hunters, empty);
-            }
+            steps_side = kHunter;
+            if (!has_moves) has_moves = has_step(c, kHunter, hunters, empty);
         }
     } else {
-        if (!Horizon) {
-            count = add_steps<V, kFlock>(c, flock, empty, moves);
-            has_moves = count > 0;
-        } else {
-            has_moves = has_step(c, kFlock, flock, empty);
-        }
+        steps_side = kFlock;
+        has_moves = has_step(c, kFlock, flock, empty);
     }
     if (!has_moves) return ply - win_score;
 
@@ -572,12 +563,24 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
             if (s > alpha) alpha = s;
             best = s;
         }
-        count = jumps;
     } else if (slot.key == key && slot.depth >= depth) {
         const int32_t s = from_table_score(slot.score, ply);
         if (slot.bound == bound_exact || (slot.bound == bound_lower && s >= beta) ||
             (slot.bound == bound_upper && s <= alpha)) {
             return s;
+        }
+    }
+
+    int32_t count = jumps; // moves in the list (at the horizon: the jumps only)
+    if constexpr (!Horizon) {
+        if (node.jumping_piece >= 0) {
+            if constexpr (v.forced_capture == 0) {
+                moves[count++] = make_move(node.jumping_piece, node.jumping_piece);
+            }
+        } else if (steps_side == kHunter) {
+            count += add_steps<V, kHunter>(c, hunters, empty, moves + count);
+        } else if (steps_side == kFlock) {
+            count += add_steps<V, kFlock>(c, flock, empty, moves + count);
         }
     }
 
