@@ -344,10 +344,13 @@ SearchNode search_node_from(const Position& position) {
     return (key ^ bit(move_from(move)) ^ bit(move_to(move))) & ~(0x7Full << 45);
 }
 
-[[gnu::always_inline]] static inline uint64_t
-child_key_of(const SearchContext& c, const SearchNode& node, uint64_t key, Move move) {
+// The key after a move that takes nothing: a step of either side, or the stop move. The turn
+// passes and no jump goes on.
+[[gnu::always_inline]] static inline uint64_t step_key(const SearchNode& node, uint64_t key,
+                                                       Move move) {
     if (node.side == kFlock) return flock_step_key(key, move);
-    return key_of(apply_of(c, node, move));
+    const uint64_t hunters = node.hunters ^ bit(move_from(move)) ^ bit(move_to(move));
+    return key_of(SearchNode{hunters, node.flock, kFlock, -1, 0});
 }
 
 template <int32_t V> static int32_t evaluate_of(const SearchContext& c, const SearchNode& node) {
@@ -622,8 +625,11 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
 
     if (!Horizon && depth >= 2) {
         // Children that probe the table: start their loads now, while the siblings run.
-        for (int32_t i = 0; i < count; i++) {
-            __builtin_prefetch(&c.table[table_index(child_key_of(c, node, key, moves[i]))]);
+        for (int32_t i = 0; i < jumps; i++) {
+            __builtin_prefetch(&c.table[table_index(key_of(apply_of(c, node, moves[i])))]);
+        }
+        for (int32_t i = jumps; i < count; i++) {
+            __builtin_prefetch(&c.table[table_index(step_key(node, key, moves[i]))]);
         }
     }
     c.key_stack[c.key_count++] = key;
