@@ -413,10 +413,10 @@ template <int32_t V> static int32_t evaluate_of(const SearchContext& c, const Se
     return node.side == kFlock ? e : -e;
 }
 
-// The evaluation depends on the pieces and the side only, which are the key's low 46 bits, and
-// its score fits in the 17 bits above the mark.
+// The evaluation from the flock's view depends on the pieces only, which are the key's low 45
+// bits; the side to move only gives its sign. Its score fits in the 17 bits above the mark.
 [[gnu::always_inline]] static inline uint64_t memo_tag(uint64_t key) {
-    return (key & ((1ull << 46) - 1)) | (1ull << 46);
+    return (key & ((1ull << 45) - 1)) | (1ull << 46);
 }
 
 [[gnu::always_inline]] static inline uint64_t& memo_entry(SearchContext& c, uint64_t key) {
@@ -429,10 +429,14 @@ template <int32_t V>
     constexpr uint64_t kTagMask = (1ull << 47) - 1;
     const uint64_t tag = memo_tag(key);
     uint64_t& entry = memo_entry(c, key);
-    if ((entry & kTagMask) == tag) return static_cast<int32_t>(static_cast<int64_t>(entry) >> 47);
+    const int32_t sign = node.side == kFlock ? 1 : -1;
+    if ((entry & kTagMask) == tag) {
+        return sign * static_cast<int32_t>(static_cast<int64_t>(entry) >> 47);
+    }
     const int32_t score = evaluate_of<V>(c, node);
-    if (score >= -(1 << 16) && score < (1 << 16)) {
-        entry = tag | (static_cast<uint64_t>(static_cast<int64_t>(score)) << 47);
+    const int32_t flock_view = sign * score;
+    if (flock_view >= -(1 << 16) && flock_view < (1 << 16)) {
+        entry = tag | (static_cast<uint64_t>(static_cast<int64_t>(flock_view)) << 47);
     }
     return score;
 }
