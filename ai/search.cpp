@@ -468,10 +468,21 @@ int32_t evaluate(const SearchContext& c, const SearchNode& node) {
 
 // One node, compiled for each variant (its rules become constants) and twice for each: for the
 // capture-only search at the horizon (depth <= 0, whose children are all horizon nodes too) and
-// for the full-width search above it.
+// for the full-width search above it. A node first makes the tests that may settle it without a
+// search (node_search); the rest searches its moves (search_moves). Most horizon nodes end in
+// an evaluation, so their tests are compiled into the parent and only a node with jumps to
+// search makes a call.
 template <int32_t V, bool Horizon>
-static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth,
-                           int32_t ply, int32_t alpha, int32_t beta);
+[[gnu::always_inline]] static inline int32_t node_search(SearchContext& c, const SearchNode& node,
+                                                         uint64_t key, int32_t depth, int32_t ply,
+                                                         int32_t alpha, int32_t beta);
+
+// A full-width node (depth > 0), out of line.
+template <int32_t V>
+static int32_t full_node(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth,
+                         int32_t ply, int32_t alpha, int32_t beta) {
+    return node_search<V, false>(c, node, key, depth, ply, alpha, beta);
+}
 
 template <int32_t V>
 [[gnu::always_inline]] static inline int32_t
@@ -479,17 +490,32 @@ child_score(SearchContext& c, int32_t side_before, const SearchNode& child, uint
             int32_t depth, int32_t ply, int32_t alpha, int32_t beta) {
     if (child.side == side_before) {
         if (depth <= 0) return node_search<V, true>(c, child, key, depth, ply + 1, alpha, beta);
-        return node_search<V, false>(c, child, key, depth, ply + 1, alpha, beta);
+        return full_node<V>(c, child, key, depth, ply + 1, alpha, beta);
     }
     if (depth - 1 <= 0) {
         return -node_search<V, true>(c, child, key, depth - 1, ply + 1, -beta, -alpha);
     }
-    return -node_search<V, false>(c, child, key, depth - 1, ply + 1, -beta, -alpha);
+    return -full_node<V>(c, child, key, depth - 1, ply + 1, -beta, -alpha);
+}
+
+// The moves of a node that the tests did not settle: the jumps are listed in moves already, the
+// steps of steps_side (or -1 for none) follow them in a full-width node.
+template <int32_t V, bool Horizon>
+[[gnu::always_inline]] static inline int32_t
+search_moves(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth, int32_t ply,
+             int32_t alpha, int32_t beta, Move* moves, int32_t jumps, int32_t steps_side);
+
+// The search of a horizon node's jumps, out of line.
+template <int32_t V>
+static int32_t horizon_jumps(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth,
+                             int32_t ply, int32_t alpha, int32_t beta, Move* moves, int32_t jumps) {
+    return search_moves<V, true>(c, node, key, depth, ply, alpha, beta, moves, jumps, -1);
 }
 
 template <int32_t V, bool Horizon>
-static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth,
-                           int32_t ply, int32_t alpha, int32_t beta) {
+[[gnu::always_inline]] static inline int32_t node_search(SearchContext& c, const SearchNode& node,
+                                                         uint64_t key, int32_t depth, int32_t ply,
+                                                         int32_t alpha, int32_t beta) {
     c.nodes++;
     if ((c.nodes & (poll_interval - 1)) == 0) {
         if ((c.stop_flag && c.stop_flag->load(std::memory_order_relaxed)) ||
@@ -500,9 +526,8 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
     }
     if (c.stopped) return 0;
 
-    TableEntry& slot = c.table[table_index(key)];
     // The probe is a likely cache miss: start the load while the moves are generated.
-    if (!Horizon) __builtin_prefetch(&slot);
+    if (!Horizon) __builtin_prefetch(&c.table[table_index(key)]);
     // Most horizon nodes end in an evaluation, whose memo is a likely miss too.
     if (Horizon) __builtin_prefetch(&memo_entry(c, key));
 
@@ -559,10 +584,29 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
 
     if (ply >= max_ply) return evaluate_memo<V>(c, node, key);
 
+    if constexpr (Horizon) {
+        if (jumps == 0) return evaluate_memo<V>(c, node, key);
+        return horizon_jumps<V>(c, node, key, depth, ply, alpha, beta, moves, jumps);
+    } else {
+        return search_moves<V, false>(c, node, key, depth, ply, alpha, beta, moves, jumps,
+                                      steps_side);
+    }
+}
+
+template <int32_t V, bool Horizon>
+[[gnu::always_inline]] static inline int32_t
+search_moves(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth, int32_t ply,
+             int32_t alpha, int32_t beta, Move* moves, int32_t jumps, int32_t steps_side) {
+    constexpr const Variant& v = variant_table[V];
+    const uint64_t flock = node.flock;
+    const uint64_t hunters = node.hunters;
+    const uint64_t empty = kBoardMask & ~(hunters | flock);
+    const int32_t side = node.side;
+    TableEntry& slot = c.table[table_index(key)];
+    const uint32_t bucket = table_index(key) >> (kTableBits - kKeyFilterBits);
     const int32_t alpha_in = alpha;
     int32_t best = -infinite_score;
     if constexpr (Horizon) {
-        if (jumps == 0) return evaluate_memo<V>(c, node, key);
         if (jumps > 1) __builtin_prefetch(&slot); // for the table move's ordering bonus
         if constexpr (v.forced_capture == 0) {
             const int32_t s = evaluate_memo<V>(c, node, key);
@@ -703,7 +747,7 @@ template <int32_t V>
 static int32_t search_node_of(SearchContext& c, const SearchNode& node, int32_t depth, int32_t ply,
                               int32_t alpha, int32_t beta) {
     if (depth <= 0) return node_search<V, true>(c, node, key_of(node), depth, ply, alpha, beta);
-    return node_search<V, false>(c, node, key_of(node), depth, ply, alpha, beta);
+    return full_node<V>(c, node, key_of(node), depth, ply, alpha, beta);
 }
 
 int32_t search_node(SearchContext& c, const SearchNode& node, int32_t depth, int32_t ply,
