@@ -690,9 +690,8 @@ search_moves(SearchContext& c, const SearchNode& node, uint64_t key, int32_t dep
             const Move m = moves[pick];
             moves[pick] = moves[i];
             moves[i] = m;
-            const int32_t picked = rank[pick];
+            // The move from place i now stands at pick; place i itself is not looked at again.
             rank[pick] = (rank[i] & ~255) | (255 - pick);
-            rank[i] = (picked & ~255) | (255 - i);
         }
         const SearchNode child = apply_of(c, node, moves[i]);
         const uint64_t child_key = side == kFlock ? flock_step_key(key, moves[i]) : key_of(child);
