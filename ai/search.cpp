@@ -370,20 +370,18 @@ template <int32_t V> static int32_t evaluate_of(const SearchContext& c, const Se
     e -= 5 * mobility;
 
     // Room by repeated one-step growth on the grid, every direction at once. A slanting step
-    // is a sideways step from an even place followed by a step up or down.
+    // is a sideways step from an even place followed by a step up or down; the sideways steps
+    // that land on odd places are exactly those that started from even ones.
     const uint64_t flock_g = to_grid(flock);
     const uint64_t open_g = kGridBoard & ~flock_g;
     uint64_t room_g = to_grid(hunters);
     int32_t exposed_penalty;
     if constexpr (v.slanting_lines != 0) {
+        constexpr uint64_t odd = kGridBoard & ~kGridEven;
         for (;;) {
-            const uint64_t even = room_g & kGridEven;
-            const uint64_t up_down =
-                room_g | ((even >> 1) & kGridLeft) | ((even << 1) & kGridRight);
-            const uint64_t grown =
-                (room_g | ((room_g >> 1) & kGridLeft) | ((room_g << 1) & kGridRight) |
-                 (up_down << 7) | (up_down >> 7)) &
-                open_g;
+            const uint64_t sideways = ((room_g >> 1) & kGridLeft) | ((room_g << 1) & kGridRight);
+            const uint64_t up_down = room_g | (sideways & odd);
+            const uint64_t grown = (room_g | sideways | (up_down << 7) | (up_down >> 7)) & open_g;
             if (grown == room_g) break;
             room_g = grown;
         }
