@@ -25,6 +25,17 @@ constexpr uint64_t to_grid(uint64_t x) {
            (((x >> 27) & 0x7ull) << 37) | (((x >> 30) & 0x7ull) << 44);
 }
 
+// Each Point's bit on the grid.
+struct PointGrid {
+    uint64_t bits[kPointCount];
+};
+constexpr PointGrid point_grid() {
+    PointGrid g{};
+    for (int32_t p = 0; p < kPointCount; p++) g.bits[p] = to_grid(1ull << p);
+    return g;
+}
+constexpr PointGrid kPointGrid = point_grid();
+
 constexpr uint64_t grid_mask(int which) {
     // which: 0 every board place, 1 columns 0..5, 2 columns 1..6, 3 even row + column.
     uint64_t m = 0;
@@ -362,10 +373,13 @@ template <int32_t V> static int32_t evaluate_of(const SearchContext& c, const Se
     int32_t e = 100 * (popcount(flock) - c.win_threshold);
 
     int32_t mobility = 0;
+    uint64_t room_g = 0; // the hunter pieces on the grid, where the room grows from
     for (uint64_t h = hunters; h; h &= h - 1) {
-        const int n = popcount(c.adjacent[std::countr_zero(h)] & empty);
+        const int32_t p = std::countr_zero(h);
+        const int n = popcount(c.adjacent[p] & empty);
         if (n == 0) e += 30;
         mobility += n;
+        room_g |= kPointGrid.bits[p];
     }
     e -= 5 * mobility;
 
@@ -374,7 +388,6 @@ template <int32_t V> static int32_t evaluate_of(const SearchContext& c, const Se
     // that land on odd places are exactly those that started from even ones.
     const uint64_t flock_g = to_grid(flock);
     const uint64_t open_g = kGridBoard & ~flock_g;
-    uint64_t room_g = to_grid(hunters);
     int32_t exposed_penalty;
     if constexpr (v.slanting_lines != 0) {
         constexpr uint64_t odd = kGridBoard & ~kGridEven;
