@@ -122,33 +122,46 @@ constexpr bool side_steps_in(const Variant& v, int32_t side, int32_t d) {
     return !(d & 1) || v.flock_slants;
 }
 
-// The longest step list of a side in a variant: search_context_fill pads every list to it.
-constexpr int32_t step_width_of(int32_t variant, int32_t side) {
-    int32_t width = 0;
-    for (int32_t p = 0; p < kPointCount; p++) {
-        int32_t n = 0;
-        for (int32_t d = 0; d < kDirectionCount; d++) {
-            if (side_steps_in(variant_table[variant], side, d) && neighbour(variant, p, d) >= 0)
-                n++;
-        }
-        width = n > width ? n : width;
-    }
-    return width;
+// A step in direction d moves by a fixed amount on the grid, so that the empty grid shifted to a
+// piece puts the state of every neighbour at a fixed bit: the piece's step window. The grid is
+// shifted up by kWindowReach first, which keeps the window's shift amount positive.
+constexpr int32_t kWindowReach = 8;
+constexpr int32_t kGridStep[kDirectionCount] = {-7, -6, 1, 8, 7, 6, -1, -8};
+
+constexpr int32_t window_bit(int32_t d) {
+    return kWindowReach + kGridStep[d];
 }
 
+struct PointGridIndex {
+    int8_t index[kPointCount];
+};
+constexpr PointGridIndex point_grid_index() {
+    PointGridIndex g{};
+    for (int32_t p = 0; p < kPointCount; p++) {
+        g.index[p] = static_cast<int8_t>(std::countr_zero(to_grid(1ull << p)));
+    }
+    return g;
+}
+constexpr PointGridIndex kGridIndex = point_grid_index();
+
+// Steps of the pieces in `pieces`, in Point and direction order; empty_window is the empty grid
+// shifted up by kWindowReach. The directions a side never steps in are left out when compiled.
 template <int32_t V, int32_t Side>
-inline int32_t add_steps(const SearchContext& c, uint64_t pieces, uint64_t empty, Move* out) {
-    constexpr int32_t side = Side;
+inline int32_t add_steps(const SearchContext& c, uint64_t pieces, uint64_t empty_window,
+                         Move* out) {
+    constexpr const Variant& v = variant_table[V];
     int32_t n = 0;
     while (pieces) {
         const int32_t p = std::countr_zero(pieces);
         pieces &= pieces - 1;
-        if (!(c.step_mask[side][p] & empty)) continue;
-        // The same length for every Point, so the loop's end is always foreseen.
-        constexpr int32_t width = step_width_of(V, Side);
-        for (int32_t k = 0; k < width; k++) {
-            out[n] = c.step_move[side][p][k];
-            n += static_cast<int32_t>((empty >> c.step_to[side][p][k]) & 1);
+        const uint32_t open =
+            static_cast<uint32_t>(empty_window >> kGridIndex.index[p]) & c.step_window[Side][p];
+        if (!open) continue;
+#pragma GCC unroll 8
+        for (int32_t d = 0; d < kDirectionCount; d++) {
+            if (!side_steps_in(v, Side, d) || ((d & 1) && !v.slanting_lines)) continue;
+            out[n] = c.step_by_direction[Side][p][d];
+            n += static_cast<int32_t>((open >> window_bit(d)) & 1);
         }
     }
     return n;
@@ -240,17 +253,18 @@ void search_context_fill(SearchContext& c, int32_t variant, int32_t win_threshol
     }
     for (int32_t p = 0; p < kPointCount; p++) {
         for (int32_t side = 0; side < 2; side++) {
-            int32_t n = 0;
             uint64_t mask = 0;
+            uint32_t window = 0;
             for (int32_t d = 0; d < kDirectionCount; d++) {
                 const int32_t t = c.neighbours[p][d];
+                c.step_by_direction[side][p][d] = 0;
                 if (t < 0 || !side_steps_in(v, side, d)) continue;
-                c.step_move[side][p][n] = make_move(p, t);
-                c.step_to[side][p][n++] = static_cast<int8_t>(t);
+                c.step_by_direction[side][p][d] = make_move(p, t);
                 mask |= bit(t);
+                window |= 1u << window_bit(d);
             }
-            c.step_count[side][p] = static_cast<int8_t>(n);
             c.step_mask[side][p] = mask;
+            c.step_window[side][p] = window;
         }
         int32_t n = 0;
         c.jump_over_mask[p] = 0;
@@ -266,15 +280,6 @@ void search_context_fill(SearchContext& c, int32_t variant, int32_t win_threshol
             n++;
         }
         c.jump_count[p] = static_cast<int8_t>(n);
-    }
-    // The generator reads every list to the side's longest; the rest never lands on an empty place.
-    for (int32_t side = 0; side < 2; side++) {
-        for (int32_t p = 0; p < kPointCount; p++) {
-            for (int32_t k = c.step_count[side][p]; k < kDirectionCount; k++) {
-                c.step_to[side][p][k] = 63;
-                c.step_move[side][p][k] = 0;
-            }
-        }
     }
     std::memset(c.jump_mid, -1, sizeof c.jump_mid);
     std::memset(c.jump_index, -1, sizeof c.jump_index);
@@ -640,9 +645,10 @@ search_moves(SearchContext& c, const SearchNode& node, uint64_t key, int32_t dep
                 moves[count++] = make_move(node.jumping_piece, node.jumping_piece);
             }
         } else if (steps_side == kHunter) {
-            count += add_steps<V, kHunter>(c, hunters, empty, moves + count);
+            count +=
+                add_steps<V, kHunter>(c, hunters, to_grid(empty) << kWindowReach, moves + count);
         } else if (steps_side == kFlock) {
-            count += add_steps<V, kFlock>(c, flock, empty, moves + count);
+            count += add_steps<V, kFlock>(c, flock, to_grid(empty) << kWindowReach, moves + count);
         }
     }
 

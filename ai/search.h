@@ -64,13 +64,12 @@ struct SearchContext {
     int32_t stopped;
 
     // Derived from the tables above by search_context_fill, for the move generator.
-    // Step targets by side and Point, in direction order, with their count and mask. Every list
-    // is padded to the full width with target 63, a bit no empty mask has.
-    int8_t step_to[2][kPointCount][kDirectionCount];
-    int8_t step_count[2][kPointCount];
+    // Steps by side and Point: every target as a mask, the steps by direction as moves (0 where
+    // there is none), and the directions as bits of the step window (see add_steps).
     uint64_t step_mask[2][kPointCount];
-    Move step_move[2][kPointCount][kDirectionCount]; // the same steps as moves
-    Move jump_move[kPointCount][kDirectionCount];    // the jumps below as moves
+    Move step_by_direction[2][kPointCount][kDirectionCount];
+    uint32_t step_window[2][kPointCount];
+    Move jump_move[kPointCount][kDirectionCount]; // the jumps below as moves
     // Jumps by Point, in direction order: over which Point to which Point.
     int8_t jump_over[kPointCount][kDirectionCount];
     int8_t jump_to[kPointCount][kDirectionCount];
