@@ -688,8 +688,10 @@ search_moves(SearchContext& c, const SearchNode& node, uint64_t key, int32_t dep
         first_pick = rank_place(top);
     }
 
-    if (!Horizon && depth >= 2) {
-        // Children that probe the table: start their loads now, while the siblings run.
+    if (!Horizon && (depth >= 2 || side == kFlock)) {
+        // Children that probe the table: start their loads now, while the siblings run. At
+        // depth 1 the hunter's replies are horizon nodes, which read their entry to order two
+        // or more jumps.
         for (int32_t i = 0; i < jumps; i++) {
             __builtin_prefetch(&c.table[table_index(key_of(apply_of(c, node, moves[i])))]);
         }
