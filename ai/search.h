@@ -23,7 +23,9 @@ constexpr int32_t history_cap = 1 << 22;
 constexpr int kTableBits = 20;
 constexpr uint32_t kTableSize = 1u << kTableBits;
 constexpr int kKeyStackSize = 188;
-constexpr int kEvalMemoBits = 17;
+// 256 KB: half a core's level-2 cache. A larger memo saves evaluations but its misses cost more
+// than they save, most of all while other programs share the machine's caches.
+constexpr int kEvalMemoBits = 15;
 constexpr int kKeyFilterBits = 12;
 
 struct SearchNode {
