@@ -199,12 +199,7 @@ Move deepen_to(const Position& p, int32_t depth, uint64_t seed, SearchStats* sta
     const int32_t count = legal_moves(p, moves);
     Rng rng;
     rng_seed(rng, seed);
-    for (int32_t i = count; i >= 2; i--) {
-        const uint32_t j = rng_below(rng, static_cast<uint32_t>(i));
-        const Move m = moves[i - 1];
-        moves[i - 1] = moves[j];
-        moves[j] = m;
-    }
+    shuffle_moves(moves, count, rng);
     ContextHolder h(p.variant);
     auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     const SearchNode root = search_prepare(*h.context, p, *scratch);
