@@ -83,8 +83,8 @@ struct SearchContext {
     // By Point and the Point jumped over: the jump's place in the lists above and where it lands.
     int8_t jump_index[kPointCount][kPointCount];
     int8_t jump_land[kPointCount][kPointCount];
-    // Evaluations already made, by pieces and side: the key's low 46 bits, a mark bit and the
-    // score above them; 0 when empty. Emptied by search_context_fill.
+    // Evaluations already made, by pieces: the key's low 45 bits, a mark bit and the score from
+    // the flock's view above them; 0 when empty. Emptied by search_context_fill.
     uint64_t eval_memo[1u << kEvalMemoBits];
 };
 
