@@ -75,6 +75,7 @@ bench: build
 	@if [ -x build/bench/quillmarsh-bench-store ]; then ./build/bench/quillmarsh-bench-store; fi
 	@if [ -x build/bench/quillmarsh-bench-png ]; then ./build/bench/quillmarsh-bench-png; fi
 	@./build/bench/quillmarsh-solve-query
+	@bash scripts/bench-engine.sh ./build/tools/quillmarsh-engine
 	@./build/tools/quillmarsh-engine perft meadow 6
 	@./build/tools/quillmarsh-engine perft winter 5
 	@./build/tools/quillmarsh-engine perft asalto 5
