@@ -24,25 +24,10 @@ int engine_variant(const char* id) {
 }
 
 int engine_play_list(Position& position, const char* list) {
-    const char* s = list;
-    while (*s) {
-        while (*s == ' ' || *s == ',') s++;
-        if (!*s) break;
-        char word[64];
-        size_t n = 0;
-        const char* start = s;
-        while (*s && *s != ' ' && *s != ',') s++;
-        const size_t length = static_cast<size_t>(s - start);
-        n = length < sizeof word - 1 ? length : sizeof word - 1;
-        std::memcpy(word, start, n);
-        word[n] = 0;
-        Move move;
-        if (length >= sizeof word || !parse_move(word, &move) || !play_move(position, move)) {
-            std::fprintf(stderr, "not a legal move: %.*s\n", static_cast<int>(length), start);
-            return 0;
-        }
-    }
-    return 1;
+    MoveWord refused;
+    if (play_move_words(position, list, &refused)) return 1;
+    std::fprintf(stderr, "not a legal move: %.*s\n", refused.length, refused.start);
+    return 0;
 }
 
 int engine_start_position(int variant, char* const* words, int count, Position** out) {
