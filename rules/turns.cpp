@@ -18,16 +18,15 @@ Point jumped_point(Side side, Move move) {
     return point_at(point_column(from) + dc / 2, point_row(from) + dr / 2);
 }
 
-void begin_turn(Turn& turn, const Position& position, int32_t ply) {
+void begin_turn(Turn& turn, Side side, int32_t ply, Move first) {
     turn = Turn{};
-    turn.side = position.move_sides[ply];
+    turn.side = side;
     turn.first_ply = ply;
-    turn.points[0] = static_cast<int8_t>(move_from(position.moves[ply]));
+    turn.points[0] = static_cast<int8_t>(move_from(first));
     turn.point_count = 1;
 }
 
-void add_move(Turn& turn, const Position& position, int32_t ply) {
-    const Move move = position.moves[ply];
+void add_move(Turn& turn, Move move) {
     turn.ply_count++;
     if (move_from(move) == move_to(move)) return; // the stop move
     if (turn.point_count < kMaxTurnPoints) {
@@ -54,9 +53,11 @@ int32_t game_turns(const Position& position, Turn* out, int32_t room) {
     for (int32_t ply = 0; ply < position.move_count; ply++) {
         if (!continues_turn(position, ply)) {
             count++;
-            if (count <= room) begin_turn(out[count - 1], position, ply);
+            if (count <= room) {
+                begin_turn(out[count - 1], position.move_sides[ply], ply, position.moves[ply]);
+            }
         }
-        if (count <= room) add_move(out[count - 1], position, ply);
+        if (count <= room) add_move(out[count - 1], position.moves[ply]);
     }
     return count;
 }
@@ -65,13 +66,34 @@ int32_t last_turn(const Position& position, Turn* out) {
     if (position.move_count <= 0) return 0;
     int32_t first = position.move_count - 1;
     while (continues_turn(position, first)) first--;
-    begin_turn(*out, position, first);
-    for (int32_t ply = first; ply < position.move_count; ply++) add_move(*out, position, ply);
+    begin_turn(*out, position.move_sides[first], first, position.moves[first]);
+    for (int32_t ply = first; ply < position.move_count; ply++) add_move(*out, position.moves[ply]);
+    return 1;
+}
+
+void turn_of_moves(Side side, int32_t first_ply, const Move* moves, int32_t count, Turn* out) {
+    if (count <= 0) {
+        *out = Turn{};
+        out->side = side;
+        out->first_ply = first_ply;
+        return;
+    }
+    begin_turn(*out, side, first_ply, moves[0]);
+    for (int32_t i = 0; i < count; i++) add_move(*out, moves[i]);
+}
+
+int32_t same_moves(const Move* a, int32_t a_count, const Move* b, int32_t b_count) {
+    if (a_count != b_count) return 0;
+    for (int32_t i = 0; i < a_count; i++) {
+        if (a[i] != b[i]) return 0;
+    }
     return 1;
 }
 
 void turn_text(const Turn& turn, char* out, size_t size) {
     if (size == 0) return;
+    out[0] = 0;
+    if (turn.point_count == 0) return;
     char text[kTurnTextSize];
     point_name(turn.points[0], text);
     size_t used = 2;

@@ -11,9 +11,13 @@
 // Each capture takes a flock piece, so a turn never takes more than the board holds.
 constexpr int kMaxTurnTaken = kPointCount - 1;
 constexpr int kMaxTurnPoints = kMaxTurnTaken + 1; // where the piece started, then each landing
+constexpr int kMaxTurnMoves = kMaxTurnTaken + 1;  // each jump, then the stop move
 constexpr int kTurnTextSize = 3 * kMaxTurnPoints + 1;
 // Room for every move of any game as words: five letters and a space or the closing zero each.
 constexpr int kMoveWordsSize = 6 * kMaxHistory;
+
+// What a review of a game says of a turn: written "ok", "?" and "??".
+enum TurnVerdict : int32_t { verdict_ok = 0, verdict_mistake = 1, verdict_blunder = 2 };
 
 struct Turn {
     Side side;
@@ -34,6 +38,12 @@ int32_t continues_turn(const Position& position, int32_t ply);
 int32_t game_turns(const Position& position, Turn* out, int32_t room);
 // The turn of the history's last move; 0 when there is no move, else 1.
 int32_t last_turn(const Position& position, Turn* out);
+
+// The turn that the moves would make, played by side from the history's ply first_ply on (they
+// are not checked); an empty turn when count is 0.
+void turn_of_moves(Side side, int32_t first_ply, const Move* moves, int32_t count, Turn* out);
+// Whether two turns' moves are the same.
+int32_t same_moves(const Move* a, int32_t a_count, const Move* b, int32_t b_count);
 
 // "e3-e4" for a step, "d4xb4xb6" for a capture chain (the stop move adds nothing).
 void turn_text(const Turn& turn, char* out, size_t size);

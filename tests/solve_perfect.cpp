@@ -5,32 +5,6 @@
 
 namespace {
 
-// The tables for 5 and 6 geese, built and held in memory (the files have their own tests).
-struct SmallTables {
-    SolveTables* tables = tables_new("");
-    SolveReader* reader = nullptr;
-    SmallTables() {
-        char error[200];
-        for (int g = kSolveMinGeese; tables && g <= 6; g++) {
-            SolveCounts counts;
-            if (!solve_build_layer(g, tables->lookup, solve_threads(), tables->raw[g], counts,
-                                   nullptr, error, sizeof error)) {
-                tables_free(tables);
-                tables = nullptr;
-                break;
-            }
-            tables->lookup.raw[g] = &tables->raw[g];
-        }
-        if (tables) reader = tables_reader(*tables);
-    }
-    ~SmallTables() {
-        reader_free(reader);
-        tables_free(tables);
-    }
-    SmallTables(const SmallTables&) = delete;
-    SmallTables& operator=(const SmallTables&) = delete;
-};
-
 // A random 6-goose position (no jump under way) whose side to move wins the real game and has a
 // move that throws the win away, or null after many tries.
 Position* position_with_a_losing_move(SolveReader& t, TestRng& rng, int side, Position& scratch) {
