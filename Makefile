@@ -7,7 +7,8 @@ CONFIGURE = prefix=$$(bash $(SETUP) --print-prefix | tail -n 1) && \
 
 PREFIX ?= /usr/local
 
-.PHONY: all build run test asan tsan fuzz bench tables format deps clean install uninstall
+.PHONY: all build run test asan tsan fuzz bench tables format deps clean install uninstall deb \
+	deb-check
 
 all: build
 
@@ -74,6 +75,7 @@ bench: build
 	@if [ -x build/bench/quillmarsh-bench-store ]; then ./build/bench/quillmarsh-bench-store; fi
 	@if [ -x build/bench/quillmarsh-bench-png ]; then ./build/bench/quillmarsh-bench-png; fi
 	@./build/bench/quillmarsh-solve-query
+	@bash scripts/bench-engine.sh ./build/tools/quillmarsh-engine
 	@./build/tools/quillmarsh-engine perft meadow 6
 	@./build/tools/quillmarsh-engine perft winter 5
 	@./build/tools/quillmarsh-engine perft asalto 5
@@ -84,6 +86,17 @@ install: build
 
 uninstall:
 	@cmake -P cmake/uninstall.cmake build/install_manifest.txt
+
+# The same install under /usr as a Debian package, build/quillmarsh_VERSION_ARCH.deb (see README,
+# "Installing"); its path is the last line printed.
+deb: build
+	@cd build && if ! cpack >cpack.log 2>&1; then cat cpack.log; exit 1; fi
+	@sed -n 's/^CPack: - package: \(.*\) generated\.$$/\1/p' build/cpack.log
+
+# The package on a fresh Debian 12 made by debootstrap: install, start, remove (root; a few
+# minutes the first time, see tests/deb_system.sh).
+deb-check: deb
+	@bash tests/deb_system.sh build
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -67,6 +67,15 @@ int32_t level_by_name(const char* text) {
     return -1;
 }
 
+void shuffle_moves(Move* moves, int32_t count, Rng& rng) {
+    for (int32_t i = count; i >= 2; i--) {
+        const uint32_t j = rng_below(rng, static_cast<uint32_t>(i));
+        const Move m = moves[i - 1];
+        moves[i - 1] = moves[j];
+        moves[j] = m;
+    }
+}
+
 SearchNode search_prepare(SearchContext& context, const Position& position, Position& scratch) {
     search_context_fill(context, position.variant, position.win_threshold);
     context.key_count = 0;
@@ -171,12 +180,7 @@ Move choose_root(const Position& position, Level level, uint64_t seed,
 
     Rng rng;
     rng_seed(rng, seed);
-    for (int32_t i = count; i >= 2; i--) {
-        const uint32_t j = rng_below(rng, static_cast<uint32_t>(i));
-        const Move m = moves[i - 1];
-        moves[i - 1] = moves[j];
-        moves[j] = m;
-    }
+    shuffle_moves(moves, count, rng);
 
     auto* context = static_cast<SearchContext*>(std::calloc(1, sizeof(SearchContext)));
     auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));

@@ -65,6 +65,8 @@ Move choose_move_nodes(const Position& position, Level level, uint64_t seed,
 int32_t level_by_name(const char* text);
 
 // The root machinery that choose_move runs, open for fixed-depth benchmarks.
+// Fisher-Yates from the end: the shuffle decides among root moves of equal score.
+void shuffle_moves(Move* moves, int32_t count, Rng& rng);
 // Fills the context for position (not the deadline, stop flag or table), pushes the game's keys
 // since its last capture (replayed on scratch) and the root's, and returns the root node.
 SearchNode search_prepare(SearchContext& context, const Position& position, Position& scratch);

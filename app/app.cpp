@@ -13,8 +13,8 @@
 #include "screens/setup_screen.h"
 #include "screens/title_screen.h"
 #include "screens/tutorial_screen.h"
-#include "store/saves_screen.h"
 #include "store/path.h"
+#include "store/saves_screen.h"
 #include "store/settings.h"
 
 App g_app;
@@ -37,13 +37,13 @@ void reset_frame_input(FrameInput* input) {
     input->backspaces = 0;
     input->wheel = 0.0f;
     input->key = 0;
+    input->key_mod = 0;
     input->text[0] = 0;
 }
 
 static void toggle_fullscreen(App* app) {
     g_settings.fullscreen = !g_settings.fullscreen;
-    apply_display_settings(app);
-    save_settings(app->pref_dir);
+    settings_changed(app);
 }
 
 void handle_event(App* app, SDL_Event* event) {
@@ -59,10 +59,17 @@ void handle_event(App* app, SDL_Event* event) {
         } else if (key == SDLK_BACKSPACE) {
             input->backspaces++;
         } else {
+            // Ctrl is read from the event: on a quick chord it is up again by the frame.
             input->key = static_cast<int32_t>(key);
+            input->key_mod = event->key.mod;
         }
         break;
     }
+    case SDL_EVENT_WINDOW_MOUSE_LEAVE:
+        // Off the canvas, so that nothing stays lit; the next motion brings the pointer back.
+        input->mouse_x = -1.0f;
+        input->mouse_y = -1.0f;
+        break;
     case SDL_EVENT_TEXT_INPUT: {
         const size_t used = std::strlen(input->text);
         const size_t room = sizeof input->text - 1 - used;
@@ -153,4 +160,9 @@ void apply_display_settings(App* app) {
     if (app->window && !(SDL_GetWindowFlags(app->window) & SDL_WINDOW_HIDDEN)) {
         SDL_SetWindowFullscreen(app->window, g_settings.fullscreen != 0);
     }
+}
+
+void settings_changed(App* app) {
+    apply_display_settings(app);
+    if (!app->pref_read_only) save_settings(app->pref_dir);
 }

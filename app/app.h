@@ -35,6 +35,7 @@ struct FrameInput {
     int32_t held;
     float wheel;
     int32_t key;
+    uint32_t key_mod; // the modifier keys (SDL_Keymod) held with that key, from its own event
     char text[64];
     int32_t backspaces;
 };
@@ -47,6 +48,7 @@ struct App {
     int32_t quit;
     char asset_root[900];
     char pref_dir[900];
+    int32_t pref_read_only; // a screenshot of the per-user folder: read it, never write to it
     FrameInput input;
     uint64_t now;
     GameSetup setup;
@@ -82,6 +84,9 @@ void show_toast(App* app, const char* format, ...) __attribute__((format(printf,
 int find_pref_dir(App* app, const char* saves);
 void pref_file_path(const App* app, const char* name, char* out, size_t out_size);
 void apply_display_settings(App* app);
+// After a change of the settings: applies them and writes the settings file (unless the
+// preferences folder is read-only in this run).
+void settings_changed(App* app);
 
 // The whole program: start-up, the main loop or the screenshot run, shutdown. Exit status.
 int app_main(int argc, char** argv);

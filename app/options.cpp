@@ -7,14 +7,70 @@
 
 #include "app/app.h"
 
+namespace {
+
 // Reads a number as atoi does (blanks, a sign, digits; not a number gives 0), but a value out of
 // the int range gives the nearest end of it instead of undefined behaviour.
-static int32_t read_int_saturating(const char* text) {
+int32_t read_int_saturating(const char* text) {
     const long long value = std::strtoll(text, nullptr, 10); // strtoll saturates itself
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(value);
 }
+
+enum ValueKind { text_value, number_value, point_value };
+
+struct OptionEntry {
+    const char* name;
+    const char* needs; // what a missing value should have been, for the message
+    ValueKind kind;
+    const char* Options::*text;
+    int32_t Options::*number;
+};
+
+const OptionEntry kOptionTable[] = {
+    {"--shot", "a file name", text_value, &Options::shot, nullptr},
+    {"--screen", "a screen name", text_value, &Options::screen, nullptr},
+    {"--saves", "a folder", text_value, &Options::saves, nullptr},
+    {"--moves", "a move list", text_value, &Options::moves, nullptr},
+    {"--clicks", "a click list", text_value, &Options::clicks, nullptr},
+    {"--variant", "a variant id", text_value, &Options::variant, nullptr},
+    {"--players", "two letters", text_value, &Options::players, nullptr},
+    {"--demo", "a number", number_value, nullptr, &Options::demo},
+    {"--lesson", "a number", number_value, nullptr, &Options::lesson},
+    {"--wait", "a number of milliseconds", number_value, nullptr, &Options::wait},
+    {"--anim", "a number of milliseconds", number_value, nullptr, &Options::anim},
+    {"--mouse", "a point X,Y", point_value, nullptr, nullptr},
+};
+
+const OptionEntry* find_option(const char* name) {
+    for (const OptionEntry& entry : kOptionTable) {
+        if (std::strcmp(name, entry.name) == 0) return &entry;
+    }
+    return nullptr;
+}
+
+void store_value(const OptionEntry& entry, const char* value, Options* options) {
+    switch (entry.kind) {
+    case text_value:
+        options->*entry.text = value;
+        break;
+    case number_value:
+        options->*entry.number = read_int_saturating(value);
+        break;
+    case point_value: {
+        float x = -1.0f;
+        float y = -1.0f;
+        // Whatever sscanf cannot read keeps the off-screen default.
+        std::sscanf(value, "%f,%f", &x, &y);
+        options->mouse_x = x;
+        options->mouse_y = y;
+        break;
+    }
+    }
+}
+
+} // namespace
 
 void option_defaults(Options* options) {
     *options = Options{};
@@ -23,43 +79,20 @@ void option_defaults(Options* options) {
     options->mouse_y = -1.0f;
 }
 
-void parse_options(int argc, char** argv, Options* options) {
+int parse_options(int argc, char** argv, Options* options) {
     option_defaults(options);
-    // A final name without its value is dropped, so pairs never read past argv.
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const char* name = argv[i];
-        const char* value = argv[i + 1];
-        if (std::strcmp(name, "--shot") == 0)
-            options->shot = value;
-        else if (std::strcmp(name, "--screen") == 0)
-            options->screen = value;
-        else if (std::strcmp(name, "--saves") == 0)
-            options->saves = value;
-        else if (std::strcmp(name, "--moves") == 0)
-            options->moves = value;
-        else if (std::strcmp(name, "--clicks") == 0)
-            options->clicks = value;
-        else if (std::strcmp(name, "--variant") == 0)
-            options->variant = value;
-        else if (std::strcmp(name, "--players") == 0)
-            options->players = value;
-        else if (std::strcmp(name, "--demo") == 0)
-            options->demo = std::atoi(value);
-        else if (std::strcmp(name, "--lesson") == 0)
-            options->lesson = read_int_saturating(value);
-        else if (std::strcmp(name, "--wait") == 0)
-            options->wait = std::atoi(value);
-        else if (std::strcmp(name, "--anim") == 0)
-            options->anim = std::atoi(value);
-        else if (std::strcmp(name, "--mouse") == 0) {
-            float x = -1.0f;
-            float y = -1.0f;
-            // Whatever sscanf cannot read keeps the off-screen default.
-            std::sscanf(value, "%f,%f", &x, &y);
-            options->mouse_x = x;
-            options->mouse_y = y;
+    for (int i = 1; i < argc; i += 2) {
+        const OptionEntry* entry = find_option(argv[i]);
+        if (i + 1 == argc) {
+            // Without its value a known option would quietly do something else (a missing
+            // "--shot" file would open the game's window); an unknown last word is ignored.
+            if (!entry) break;
+            SDL_Log("%s needs %s", entry->name, entry->needs);
+            return 0;
         }
+        if (entry) store_value(*entry, argv[i + 1], options);
     }
+    return 1;
 }
 
 #ifndef QM_VERSION
@@ -85,7 +118,7 @@ int print_info_option(int argc, char** argv) {
                 "  --screen NAME     start on title, setup, play, menu, saves, settings or "
                 "rules\n"
                 "  --lesson N        start lesson N of the tutorial\n"
-                "  --saves FOLDER    keep settings and saved games in FOLDER\n"
+                "  --saves FOLDER    keep settings and saved games in FOLDER (made if missing)\n"
                 "  --shot FILE       draw one frame unattended, write it as a PNG file, exit\n"
                 "  --clicks LIST     screenshot runs: click or drag at named points (d5>d4 c3)\n"
                 "  --wait MS         screenshot runs: live frames for MS milliseconds first\n"

@@ -21,8 +21,10 @@ struct Options {
 };
 
 void option_defaults(Options* options);
-// Sets the defaults, then reads argv[1..] strictly in pairs; the later of two equal names wins.
-void parse_options(int argc, char** argv, Options* options);
+// Sets the defaults, then reads argv[1..] strictly in pairs; the later of two equal names wins,
+// an unknown name skips its pair. Numbers read as atoi does, but saturating at the int range.
+// 0 after logging "--NAME needs ..." when a known option is the last word, without its value.
+int parse_options(int argc, char** argv, Options* options);
 
 // "--help" or "--version" in a name's place: prints the option list or "Quillmarsh VERSION" on
 // stdout and returns 1, so the program ends at once; 0 when neither was given.

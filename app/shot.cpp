@@ -23,11 +23,23 @@ void scripted_click(const char** cursor, int press) {
     if (app->screen == screen_tutorial) run_frame();
 }
 
-void run_click_list(const char* clicks) {
+// Takes the pending platform events unhandled; 1 when one of them asks to quit.
+static int quit_requested() {
+    int quit = 0;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_EVENT_QUIT) quit = 1;
+    }
+    return quit;
+}
+
+int run_click_list(const char* clicks) {
     const char* cursor = clicks;
     for (;;) {
         while (*cursor == ' ') cursor++;
-        if (!*cursor) return;
+        if (!*cursor) return 1;
+        // A long list must stay stoppable, as the live frames are.
+        if (quit_requested()) return 0;
         const char* first = cursor;
         scripted_click(&cursor, 1);
         // Without a square name read the token does nothing (">d4" must not release at d4).
@@ -60,11 +72,8 @@ int screenshot_run(App* app, const Options* options) {
 
     const uint64_t live_start = SDL_GetTicks();
     while (static_cast<int64_t>(SDL_GetTicks() - live_start) < options->wait) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            // Interrupted or asked to quit: no picture that nobody waited for, no success.
-            if (event.type == SDL_EVENT_QUIT) return 1;
-        }
+        // Interrupted or asked to quit: no picture that nobody waited for, no success.
+        if (quit_requested()) return 1;
         input->released = 0;
         app->now = SDL_GetTicks();
         run_frame();
@@ -79,7 +88,7 @@ int screenshot_run(App* app, const Options* options) {
     }
 
     if (options->clicks) {
-        run_click_list(options->clicks);
+        if (!run_click_list(options->clicks)) return 1;
         app->toast_start = 0;
         input->mouse_x = options->mouse_x;
         input->mouse_y = options->mouse_y;

@@ -1,7 +1,9 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <sys/stat.h>
 
 #include "app/app.h"
 #include "app/options.h"
@@ -59,6 +61,28 @@ int find_pref_dir(App* app, const char* saves) {
     std::snprintf(app->pref_dir, sizeof app->pref_dir, "%s", pref ? pref : "");
     SDL_free(pref);
     return 1;
+}
+
+int make_saves_folder(const char* folder) {
+    if (!folder[0]) return 1; // the working folder
+    char path[1100];
+    const int length = std::snprintf(path, sizeof path, "%s", folder);
+    int error = length < 0 || static_cast<size_t>(length) >= sizeof path ? ENAMETOOLONG : 0;
+    // Each missing folder on the way is made, private to the player like the per-user one.
+    for (char* p = path + 1; !error; p++) {
+        if (*p != '/' && *p != 0) continue;
+        const char kept = *p;
+        *p = 0;
+        if (mkdir(path, 0700) != 0 && errno != EEXIST) error = errno;
+        *p = kept;
+        if (!kept) break;
+    }
+    struct stat info {};
+    if (!error && stat(folder, &info) != 0) error = errno;
+    if (!error && !S_ISDIR(info.st_mode)) error = ENOTDIR;
+    if (!error) return 1;
+    SDL_Log("cannot use the saves folder %s: %s", folder, std::strerror(error));
+    return 0;
 }
 
 static void load_icon(App* app) {
@@ -196,10 +220,14 @@ int app_main(int argc, char** argv) {
     if (print_info_option(argc, argv)) return 0;
     App* app = &g_app;
     Options options;
-    parse_options(argc, argv, &options);
+    if (!parse_options(argc, argv, &options)) return 2;
     const int shot = options.shot != nullptr;
-    // A "--saves" folder that cannot be used ends the run before anything has started.
-    if (options.saves && !find_pref_dir(app, options.saves)) return 1;
+    // A "--saves" folder that cannot be used ends the run before anything has started: every
+    // autosave would fail in it.
+    if (options.saves && (!find_pref_dir(app, options.saves) || !make_saves_folder(options.saves)))
+        return 1;
+    // A screenshot of the player's own folder shows what is there and changes none of it.
+    app->pref_read_only = shot && !options.saves;
 
     if (!start_video(shot)) {
         SDL_Log("SDL_Init: %s", SDL_GetError());

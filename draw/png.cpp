@@ -5,10 +5,13 @@
 #include <png.h>
 
 #include <cerrno>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -138,25 +141,67 @@ int write_png(FILE* file, SDL_Surface* rgba, PngContext* context) {
     return 1;
 }
 
-// Opens path for writing. *created is 1 when this call made a new regular file there, the only
-// kind of file a failed write may remove; an existing path (a file, a link, a device such as
-// /dev/stdout) is written through and never removed.
-FILE* open_for_writing(const char* path, int* created) {
-    *created = 0;
-    int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-        *created = 1;
-    } else if (errno == EEXIST) {
-        fd = open(path, O_WRONLY | O_TRUNC | O_CLOEXEC);
-    }
+// Where png_save writes. A missing path or a plain file (also at the end of links) gets a
+// temporary beside it that replaces it by rename once complete, so a failed write leaves the
+// older picture as it was; anything else (a device such as /dev/stdout) is written through.
+struct Target {
+    char final_path[PATH_MAX]; // the file that the rename replaces
+    char temp[PATH_MAX + 8];   // "final_path.tmp", or "" when written through
+};
+
+// A stream on fd; on failure fd is closed and remove_on_failure (when given) unlinked.
+FILE* stream_of(int fd, const char* remove_on_failure) {
     if (fd < 0) return nullptr;
     FILE* file = fdopen(fd, "wb");
     if (!file) {
         const int saved = errno;
         close(fd);
-        if (*created) unlink(path);
+        if (remove_on_failure) unlink(remove_on_failure);
         errno = saved;
     }
+    return file;
+}
+
+// Opens the temporary or the path itself; nullptr with the reason in error.
+FILE* open_target(const char* path, Target* target, char* error, size_t error_size) {
+    target->temp[0] = 0;
+    std::snprintf(target->final_path, sizeof target->final_path, "%s", path);
+    struct stat info {};
+    const int there = lstat(path, &info) == 0;
+    if (there && S_ISLNK(info.st_mode)) {
+        // The picture goes where the link points; the link stays as it is.
+        char resolved[PATH_MAX];
+        if (realpath(path, resolved) && stat(resolved, &info) == 0 && S_ISREG(info.st_mode)) {
+            std::snprintf(target->final_path, sizeof target->final_path, "%s", resolved);
+        } else {
+            info.st_mode = 0; // a link to a device or to nothing: written through
+        }
+    }
+    FILE* file = nullptr;
+    if (there && !S_ISREG(info.st_mode)) {
+        file = stream_of(open(path, O_WRONLY | O_TRUNC | O_CLOEXEC), nullptr);
+    } else if (there && access(target->final_path, W_OK) != 0) {
+        // A picture the caller may not write stays so, although its folder would let the
+        // rename replace it.
+    } else {
+        char temp[sizeof target->temp];
+        const int length = std::snprintf(temp, sizeof temp, "%s.tmp", target->final_path);
+        if (length < 0 || static_cast<size_t>(length) >= sizeof temp) {
+            errno = ENAMETOOLONG;
+        } else {
+            // O_EXCL: a file already under the temporary's name is not this call's to replace.
+            const int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+            if (fd < 0 && errno == EEXIST) {
+                if (error && error_size > 0) {
+                    snprintf(error, error_size, "%s: %s", temp, strerror(EEXIST));
+                }
+                return nullptr;
+            }
+            file = stream_of(fd, temp);
+            if (file) std::snprintf(target->temp, sizeof target->temp, "%s", temp);
+        }
+    }
+    if (!file) set_error(error, error_size, strerror(errno));
     return file;
 }
 
@@ -199,11 +244,9 @@ int png_save(SDL_Surface* surface, const char* path, char* error, size_t error_s
     if (!SDL_LockSurface(rgba)) {
         set_error(error, error_size, SDL_GetError());
     } else {
-        int created = 0;
-        FILE* file = open_for_writing(path, &created);
-        if (!file) {
-            set_error(error, error_size, strerror(errno));
-        } else {
+        Target target;
+        FILE* file = open_target(path, &target, error, error_size);
+        if (file) {
             PngContext context{error, error_size};
             ok = write_png(file, rgba, &context);
             // A failed write may show only when the buffered tail is flushed.
@@ -215,7 +258,12 @@ int png_save(SDL_Surface* surface, const char* path, char* error, size_t error_s
                 set_error(error, error_size, strerror(errno));
                 ok = 0;
             }
-            if (!ok && created) unlink(path);
+            if (ok && target.temp[0] && rename(target.temp, target.final_path) != 0) {
+                set_error(error, error_size, strerror(errno));
+                ok = 0;
+            }
+            // Only the temporary is this call's own; what was at the path stays.
+            if (!ok && target.temp[0]) unlink(target.temp);
         }
         SDL_UnlockSurface(rgba);
     }

@@ -6,6 +6,8 @@
 
 // A new surface (caller destroys it), or nullptr with the reason in error.
 SDL_Surface* png_load(const char* path, char* error, size_t error_size);
-// 1 on success; 0 with the reason in error. A file that the failing call created is removed; a
-// path that was there before is kept (an existing file may then hold part of the picture).
+// 1 on success; 0 with the reason in error. A file (or a link's file) is replaced by renaming
+// "PATH.tmp" over it once that is written whole, so a failure leaves it as it was and removes
+// only the temporary; a device is written through. An existing "PATH.tmp" is left alone and the
+// call fails.
 int png_save(SDL_Surface* surface, const char* path, char* error, size_t error_size);

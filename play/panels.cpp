@@ -162,14 +162,12 @@ void announce_warnings(App* app) {
     if (seen == 2) {
         show_toast(app, "This position has come up twice. A third time wins for the %s",
                    asalto ? "officers" : "fox");
-        return;
-    }
-    if (c % 2 == 0 && c >= 60 && c <= 100) {
+    } else {
         const int32_t turns = (100 - c) / 2;
-        if (turns == 20 || turns == 10 || turns == 5) {
-            show_toast(app, "%d turns left to take the %s", turns, asalto ? "fortress" : "fox");
-        }
+        if (c % 2 != 0 || c < 60 || c > 100 || (turns != 20 && turns != 10 && turns != 5)) return;
+        show_toast(app, "%d turns left to take the %s", turns, asalto ? "fortress" : "fox");
     }
+    app->play.warning_toast = app->toast_start;
 }
 
 void result_reason(const Position& position, char* out, size_t out_size) {

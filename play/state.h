@@ -51,6 +51,7 @@ struct PlayState {
     uint64_t turn_start;
     uint64_t result_at;
     int32_t win_sound_done;
+    uint64_t warning_toast; // toast_start of the last warning shown, so the game's end can clear it
     int32_t hover;
     int32_t selected;
     int32_t dragging;

@@ -88,6 +88,8 @@ void after_move(App* app, int dragged) {
     if (app->position.winner != -1) {
         play->selected = -1;
         play->result_at = app->now + kResultDelayMs;
+        // A warning about the game going on would stand beside its result.
+        if (app->toast_start != 0 && app->toast_start == play->warning_toast) app->toast_start = 0;
     } else {
         play->selected = resting_selection(app);
     }
@@ -206,7 +208,7 @@ void play_screen(App* app) {
     if (input_on) handle_board_pointer(app);
     draw_header(app);
 
-    const int ctrl = (SDL_GetModState() & SDL_KMOD_CTRL) != 0;
+    const int ctrl = (in->key_mod & SDL_KMOD_CTRL) != 0;
     if (g_settings.undo) {
         const int enabled = !overlay && undo_enabled(app);
         const int clicked = ui_button(app, 30.0f, 990.0f, 182.0f, 64.0f, "Undo", enabled);

@@ -66,10 +66,7 @@ void settings_screen(App* app) {
             changed = 1;
         }
     }
-    if (changed) {
-        apply_display_settings(app);
-        save_settings(app->pref_dir);
-    }
+    if (changed) settings_changed(app);
 
     if (ui_button(app, 760.0f, 970.0f, 400.0f, 70.0f, "Done", 1) || app->input.key == kEscape) {
         app->input.key = 0;

@@ -20,7 +20,7 @@ constexpr float kButtonH = 70.0f;
 struct TitleState {
     Position shown; // the start position on the board
     int32_t shown_variant = -1;
-    int32_t autosave_check = -1; // -1 not read yet, else autosave_resumable's answer
+    int32_t autosave_check = -1; // -1 to be read, else autosave_resumable's answer
 };
 
 TitleState title;
@@ -36,15 +36,13 @@ const MenuEntry kEntries[] = {
     {"How to play", screen_rules},
 };
 
+// Read only when the title is entered, never in a frame with a click: the column a click lands
+// on must be the one the player saw.
 void refresh_autosave_check(App* app) {
-    if (title.autosave_check == -1 || app->input.released) {
-        title.autosave_check = autosave_resumable(app);
-    }
+    if (title.autosave_check == -1) title.autosave_check = autosave_resumable(app);
 }
 
-} // namespace
-
-void title_screen(App* app) {
+void draw_title(App* app) {
     SDL_Renderer* r = app->renderer;
     const GameSetup& setup = app->setup;
     if (setup.variant != title.shown_variant) {
@@ -81,7 +79,8 @@ void title_screen(App* app) {
     } else if (title.autosave_check == 1) {
         y0 = 460.0f;
         if (ui_button(app, kButtonX, 376.0f, kButtonW, kButtonH, "Continue", 1)) {
-            if (load_save(app, "autosave.json")) title.autosave_check = -1;
+            // A file that no longer loads is no game to continue.
+            if (!load_save(app, "autosave.json")) title.autosave_check = 0;
             return;
         }
     }
@@ -103,4 +102,13 @@ void title_screen(App* app) {
         app->quit = 1;
     }
     draw_text(r, 20.0f, 1046.0f, 1.6f, kDimText, "Version %s", "0.1.0");
+}
+
+} // namespace
+
+void title_screen(App* app) {
+    draw_title(app);
+    // Everything that changes the autosave (a move, a save, a load, a game played to its end)
+    // happens off this screen, so it is read again on the way back.
+    if (app->screen != screen_title) title.autosave_check = -1;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Quillmarsh needs on Debian 12, quietly and only what is missing:
-#   1. Debian binary packages (toolchain, libraries, SDL3's back-end headers, Xvfb).
+#   1. Debian binary packages (toolchain, libraries, SDL3's back-end headers, Xvfb, and the
+#      tools that build and check the Debian package).
 #   2. SDL3 3.2.10 and SDL3_ttf 3.2.2, built from Debian's trixie source packages into a
 #      per-user cache prefix, unless the system already has SDL3 >= 3.2 and SDL3_ttf >= 3.2.
 #   3. The two fonts, from npm packages (optional).
@@ -33,6 +34,7 @@ packages=(
   libasound2-dev libpulse-dev libpipewire-0.3-dev libudev-dev libdbus-1-dev
   librsvg2-bin desktop-file-utils appstream
   xvfb xauth xdotool
+  dpkg-dev lintian debootstrap
 )
 
 missing=()

@@ -76,6 +76,7 @@ void format_timestamp(char* out, int compact) {
 }
 
 void autosave(App* app) {
+    if (app->pref_read_only) return; // a screenshot must not replace the player's game
     char path[1000];
     pref_file_path(app, "autosave.json", path, sizeof path);
     char saved[kTimestampBytes];
@@ -102,6 +103,10 @@ void save_name(const char* stamp, int32_t attempt, char* out, size_t out_size) {
 }
 
 int save_game(App* app) {
+    if (app->pref_read_only) {
+        show_toast(app, "Could not save: %s", kCannotWriteSaveFile);
+        return 0;
+    }
     char stamp[kTimestampBytes];
     format_timestamp(stamp, 1);
     char saved[kTimestampBytes];

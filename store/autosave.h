@@ -19,13 +19,15 @@ constexpr int32_t kMaxSavesPerSecond = 99;
 // Writes the game in play to "autosave.json". A failure is logged as "autosave: %s", and the
 // first one after a write that worked (or in a run) shows the Toast "Could not autosave: %s".
 // The first write of a run in a folder keeps a file there that does not read as a save as
-// "autosave-damaged.json" instead of replacing it.
+// "autosave-damaged.json" instead of replacing it. Nothing is written while the preferences
+// folder is read-only (pref_read_only).
 void autosave(App* app);
 // The name of a save taken in the second stamp (compact form): "save-STAMP.json" for attempt 1,
 // then "save-STAMP_02.json" and on, which the list's descending byte order puts first.
 void save_name(const char* stamp, int32_t attempt, char* out, size_t out_size);
 // Writes the game in play to a new "save-YYYYMMDD-HHMMSS.json" (a name no other save has) with
-// the Toast "Game saved" or "Could not save: %s". 1 when written.
+// the Toast "Game saved" or "Could not save: %s" (also while the folder is read-only). 1 when
+// written.
 int save_game(App* app);
 // Reads the file of that name in the preferences folder; only when it reads whole does it stop
 // the worker and become the game in play (players, setup and play screen too), without sound,

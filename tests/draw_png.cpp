@@ -310,7 +310,7 @@ TEST(PngSave, FailureLeavesNoFileBehind) {
 }
 
 // Only a file that the failing call made itself is removed: never a link, a device, or a file
-// that was there before.
+// that was there before, which keeps what it held.
 TEST(PngSave, FailureRemovesOnlyWhatItCreated) {
     ScratchFolder dir;
     char error[128];
@@ -339,6 +339,48 @@ TEST(PngSave, FailureRemovesOnlyWhatItCreated) {
         EXPECT_STREQ(error, "Permission denied");
         EXPECT_EQ(read_file(old_picture), "an older picture");
     }
+
+    // A picture already at the path (itself or behind a link) is replaced only by a complete
+    // new one: a write that fails leaves it byte for byte, and no temporary stays behind.
+    const std::string elsewhere = dir.file("elsewhere.png");
+    const std::string to_picture = dir.file("link.png");
+    std::filesystem::permissions(old_picture, std::filesystem::perms::owner_all);
+    write_file(elsewhere, "a picture elsewhere");
+    std::filesystem::create_symlink(elsewhere, to_picture);
+
+    for (const std::string& path : {old_picture, to_picture}) {
+        SCOPED_TRACE(path);
+        const std::string before = read_file(path);
+        error[0] = '\0';
+        EXPECT_EQ(png_save(empty, path.c_str(), error, sizeof error), 0);
+        EXPECT_NE(error[0], '\0');
+        EXPECT_EQ(read_file(path), before);
+        EXPECT_FALSE(exists(path + ".tmp"));
+        EXPECT_FALSE(exists(elsewhere + ".tmp"));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(to_picture));
+
+    // Success: the new picture is in place, a link still points where it did, no temporary.
+    for (const std::string& path : {old_picture, to_picture}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(png_save(picture, path.c_str(), error, sizeof error), 1) << error;
+        SDL_Surface* loaded = png_load(path.c_str(), error, sizeof error);
+        ASSERT_NE(loaded, nullptr) << error;
+        EXPECT_EQ(loaded->w, 64);
+        SDL_DestroySurface(loaded);
+        EXPECT_FALSE(exists(path + ".tmp"));
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(to_picture));
+    EXPECT_EQ(std::filesystem::read_symlink(to_picture), elsewhere);
+    EXPECT_EQ(read_bytes(to_picture), read_bytes(elsewhere));
+
+    // A file already under the temporary's name is not this call's: it and the picture stay.
+    write_file(old_picture, "an older picture");
+    write_file(old_picture + ".tmp", "someone's file");
+    EXPECT_EQ(png_save(picture, old_picture.c_str(), error, sizeof error), 0);
+    EXPECT_EQ(std::string(error), old_picture + ".tmp: File exists");
+    EXPECT_EQ(read_file(old_picture), "an older picture");
+    EXPECT_EQ(read_file(old_picture + ".tmp"), "someone's file");
     SDL_DestroySurface(empty);
     SDL_DestroySurface(picture);
 }

@@ -135,6 +135,24 @@ TEST_F(PlayPanels, WarningsBeforeTheTurnLimitAndOnTheSecondRepetition) {
     EXPECT_STREQ(g_app.toast_text, "20 turns left to take the fortress");
 }
 
+// Winter, fox and a goose stepping to and fro: the second time a position comes up warns, the
+// third ends the game, and the warning must not stand beside the result. Other Toasts stay.
+TEST_F(PlayPanels, TheGamesEndClearsAWarningToast) {
+    for (const bool other_toast : {false, true}) {
+        SCOPED_TRACE(other_toast ? "a saved game's Toast" : "the warning");
+        start(1, "hh", "a4-a5 d4-d5 a5-a4 d5-d4 a4-a5 d4-d5");
+        ASSERT_TRUE(play_and_follow(&g_app, move_of("a5-a4")));
+        EXPECT_STREQ(g_app.toast_text,
+                     "This position has come up twice. A third time wins for the fox");
+        EXPECT_NE(g_app.toast_start, 0u);
+        g_app.now += 500;
+        if (other_toast) show_toast(&g_app, "Game saved");
+        ASSERT_TRUE(play_and_follow(&g_app, move_of("d5-d4")));
+        EXPECT_EQ(position().winner, 0);
+        EXPECT_EQ(g_app.toast_start, other_toast ? g_app.now : 0u);
+    }
+}
+
 TEST_F(PlayPanels, ReasonsTheGameEnded) {
     struct Case {
         int32_t reason;

@@ -1,4 +1,6 @@
 // A person's clicks and drags on the board, End turn, Undo and the play screen's keys.
+#include <filesystem>
+
 #include "play/anim.h"
 #include "play/turn.h"
 #include "tests/play_support.h"
@@ -162,10 +164,10 @@ TEST_F(PlayTurn, UndoTakesBackThePersonsTurnWithTheComputersReplies) {
         g_app.play.paused = c.paused;
         EXPECT_EQ(undo_enabled(&g_app), c.enabled) << c.players << " " << c.moves;
         g_app.input.key = 'z';
-        SDL_SetModState(SDL_KMOD_LCTRL);
+        g_app.input.key_mod = SDL_KMOD_LCTRL;
         frame();
-        SDL_SetModState(SDL_KMOD_NONE);
         g_app.input.key = 0;
+        g_app.input.key_mod = 0;
         EXPECT_EQ(position().move_count, c.count_after) << c.players << " " << c.moves;
         if (c.enabled) {
             EXPECT_EQ(recorded_sounds().front(), 5); // "undo"
@@ -185,10 +187,45 @@ TEST_F(PlayTurn, UndoStepsBackOneJumpAtATimeAndFollowsTheSetting) {
     // Without the undo setting there is no button and Ctrl+Z does nothing.
     g_settings.undo = 0;
     g_app.input.key = 'z';
-    SDL_SetModState(SDL_KMOD_LCTRL);
+    g_app.input.key_mod = SDL_KMOD_LCTRL;
     frame();
-    SDL_SetModState(SDL_KMOD_NONE);
     EXPECT_EQ(position().move_count, count - 1);
+}
+
+// On a quick chord Ctrl is up again before the frame runs: only the key's own event knows it
+// was held. Plain z and s do nothing.
+TEST_F(PlayTurn, CtrlChordsComeFromTheKeyEvent) {
+    start(0, "hh", "c3-c4 d4-d5");
+    SDL_SetModState(SDL_KMOD_NONE);
+    auto chord = [](SDL_Keycode key, SDL_Keymod mod) {
+        reset_frame_input(&g_app.input);
+        SDL_Event e{};
+        e.type = SDL_EVENT_KEY_DOWN;
+        e.key.key = key;
+        e.key.mod = mod;
+        e.key.down = true;
+        handle_event(&g_app, &e);
+        run_frame();
+    };
+    auto saves = [this] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            count += entry.path().filename().string().rfind("save-", 0) == 0;
+        }
+        return count;
+    };
+    chord(SDLK_Z, SDL_KMOD_NONE);
+    chord(SDLK_S, SDL_KMOD_NONE);
+    EXPECT_EQ(position().move_count, 2);
+    EXPECT_EQ(saves(), 0);
+    chord(SDLK_Z, SDL_KMOD_LCTRL);
+    EXPECT_EQ(position().move_count, 1);
+    chord(SDLK_S, SDL_KMOD_RCTRL);
+    EXPECT_EQ(saves(), 1);
+    EXPECT_STREQ(g_app.toast_text, "Game saved");
+    // The modifiers last one frame, as the key does.
+    reset_frame_input(&g_app.input);
+    EXPECT_EQ(g_app.input.key_mod, 0u);
 }
 
 TEST_F(PlayTurn, EscapeOpensTheMenuAndTheNextEscapeClosesIt) {

@@ -70,4 +70,27 @@ leave_question_keeps_the_game() {
 leave_question_keeps_the_game
 
 quit_game_window
-echo "screens_window: all passed ($(autosave_moves))"
+
+# The title's column must not move under a click: a game played to its end, Main menu, and
+# "New game" clicked where the title draws it opens the setup screen.
+finished_game_then_new_game() {
+  start_game_window --players hh --screen title --moves "d2-d3 d4-d2 e3-e4 d2-d3 e2-d2 d3-b3 \
+e4-e5 b3-a3 c2-c3 a3-b3 d2-e2 b3-d3 e5-e6 d3-d2 c1-c2 d2-d3 e2-d2 d3-e3 e1-e2"
+  button_face_at 1230 900 || fail "no Continue on the title during a game"
+  click_at 1460 411          # Continue
+  click_point e3             # the fox takes the fifth goose and wins
+  click_point e1
+  wait_for_moves 20 5 || fail "the fox's last jump did not reach the autosave: $(autosave_moves)"
+  sleep 2                    # the result panel comes 1440 ms after the last move
+  click_at 1328 633          # Main menu
+  sleep 0.5
+  local new_game=411
+  button_face_at 1230 900 && new_game=495 # the column as drawn, with Continue or without
+  click_at 1460 "$new_game"  # New game
+  sleep 0.5
+  button_face_at 1190 930 && button_face_at 1510 1000 ||
+    fail "New game did not open the setup screen (clicked at $new_game)"
+  quit_game_window
+}
+finished_game_then_new_game
+echo "screens_window: all passed"

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "draw/shapes.h"
+#include "draw/widgets.h"
 #include "store/settings.h"
 #include "tests/shell_support.h"
 
@@ -50,6 +51,15 @@ class ShellEvents : public ::testing::Test {
         e.button.down = down;
         e.button.x = x;
         e.button.y = y;
+        handle_event(&g_app, &e);
+    }
+    // Pointer motion to (x, y) in window units.
+    void motion(float x, float y) {
+        SDL_Event e{};
+        e.type = SDL_EVENT_MOUSE_MOTION;
+        e.motion.windowID = SDL_GetWindowID(window);
+        e.motion.x = x;
+        e.motion.y = y;
         handle_event(&g_app, &e);
     }
     void text(const char* typed) {
@@ -145,12 +155,7 @@ TEST_F(ShellEvents, PressAndReleaseInOneFrame) {
 
 TEST_F(ShellEvents, PointerInLogicalCoordinatesAndWheel) {
     FrameInput& in = g_app.input;
-    SDL_Event e{};
-    e.type = SDL_EVENT_MOUSE_MOTION;
-    e.motion.windowID = SDL_GetWindowID(window);
-    e.motion.x = 800;
-    e.motion.y = 450;
-    handle_event(&g_app, &e);
+    motion(800, 450);
     EXPECT_NEAR(in.mouse_x, 960.0f, 0.01f);
     EXPECT_NEAR(in.mouse_y, 540.0f, 0.01f);
     // A middle button moves the pointer too.
@@ -159,7 +164,7 @@ TEST_F(ShellEvents, PointerInLogicalCoordinatesAndWheel) {
     EXPECT_NEAR(in.mouse_y, 270.0f, 0.01f);
     EXPECT_EQ(in.pressed, 0);
 
-    e = SDL_Event{};
+    SDL_Event e{};
     e.type = SDL_EVENT_MOUSE_WHEEL;
     e.wheel.windowID = SDL_GetWindowID(window);
     e.wheel.y = 1.5f;
@@ -171,6 +176,28 @@ TEST_F(ShellEvents, PointerInLogicalCoordinatesAndWheel) {
     reset_frame_input(&in);
     EXPECT_EQ(in.wheel, 0.0f);
     EXPECT_NEAR(in.mouse_x, 480.0f, 0.01f);
+}
+
+// Once the pointer has left the window no button may stay lit under where it was last seen;
+// the next motion inside brings it back.
+TEST_F(ShellEvents, PointerLeavingTheWindowIsOffTheCanvas) {
+    FrameInput& in = g_app.input;
+    motion(1590, 450);
+    EXPECT_TRUE(pointer_in_rect(&g_app, 1900.0f, 500.0f, 20.0f, 80.0f));
+
+    SDL_Event leave{};
+    leave.type = SDL_EVENT_WINDOW_MOUSE_LEAVE;
+    leave.window.windowID = SDL_GetWindowID(window);
+    handle_event(&g_app, &leave);
+    EXPECT_EQ(in.mouse_x, -1.0f);
+    EXPECT_EQ(in.mouse_y, -1.0f);
+    EXPECT_FALSE(pointer_in_rect(&g_app, 1900.0f, 500.0f, 20.0f, 80.0f));
+    reset_frame_input(&in);
+    EXPECT_EQ(in.mouse_x, -1.0f);
+
+    motion(800, 450);
+    EXPECT_NEAR(in.mouse_x, 960.0f, 0.01f);
+    EXPECT_NEAR(in.mouse_y, 540.0f, 0.01f);
 }
 
 TEST_F(ShellEvents, QuitRequestAndOtherEvents) {

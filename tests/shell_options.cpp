@@ -1,16 +1,25 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include "app/app.h"
 #include "app/options.h"
+#include "app/start.h"
 #include "tests/shell_support.h"
 
 namespace {
 
-// The returned values point into the words, which stay alive until the next call.
-Options parse(std::vector<std::string> words) {
+std::vector<std::string> log_lines;
+
+void capture_log(void*, int, SDL_LogPriority, const char* message) {
+    log_lines.push_back(message);
+}
+
+// The returned values point into the words, which stay alive until the next call. *status is
+// parse_options' answer; what it logged is in log_lines.
+Options parse(std::vector<std::string> words, int* status = nullptr) {
     static std::vector<std::string> kept;
     kept = std::move(words);
     std::vector<char*> argv;
@@ -18,7 +27,11 @@ Options parse(std::vector<std::string> words) {
     argv.push_back(program);
     for (std::string& w : kept) argv.push_back(w.data());
     Options options;
-    parse_options(static_cast<int>(argv.size()), argv.data(), &options);
+    log_lines.clear();
+    SDL_SetLogOutputFunction(capture_log, nullptr);
+    const int parsed = parse_options(static_cast<int>(argv.size()), argv.data(), &options);
+    SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
+    if (status) *status = parsed;
     return options;
 }
 
@@ -44,21 +57,58 @@ TEST(ShellOptions, ArgumentsAreTakenStrictlyInPairs) {
     struct Case {
         std::vector<std::string> args;
         std::string shot;
+        int status;
     } cases[] = {
-        {{"--shot", "a.png"}, "a.png"},
-        // A final name without its value is dropped: no screenshot run.
-        {{"--shot"}, "<none>"},
-        {{"--wait", "5", "--shot"}, "<none>"},
+        {{"--shot", "a.png"}, "a.png", 1},
+        // A known name as the last word, without its value, is refused (next test).
+        {{"--shot"}, "<none>", 0},
+        {{"--wait", "5", "--shot"}, "<none>", 0},
+        // An unknown last word is ignored.
+        {{"--shot", "a.png", "--bogus"}, "a.png", 1},
         // An unknown name skips its whole pair, so "--shot" here is a value, "x.png" a name.
-        {{"--bogus", "--shot", "x.png", "y.png"}, "<none>"},
-        {{"--bogus", "1", "--shot", "x.png"}, "x.png"},
+        {{"--bogus", "--shot", "x.png", "y.png"}, "<none>", 1},
+        {{"--bogus", "1", "--shot", "x.png"}, "x.png", 1},
         // The later of two equal names wins.
-        {{"--shot", "first.png", "--shot", "second.png"}, "second.png"},
+        {{"--shot", "first.png", "--shot", "second.png"}, "second.png", 1},
         // A value that looks like a name is still a value.
-        {{"--screen", "--shot", "--moves", "c3-c4"}, "<none>"},
+        {{"--screen", "--shot", "--moves", "c3-c4"}, "<none>", 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(text(parse(c.args).shot), c.shot) << c.args.size() << " arguments";
+        int status = -1;
+        EXPECT_EQ(text(parse(c.args, &status).shot), c.shot) << c.args.size() << " arguments";
+        EXPECT_EQ(status, c.status) << c.args.size() << " arguments";
+    }
+}
+
+// Each option that is the last word, with no value, says what it needs, and nothing else.
+TEST(ShellOptions, LastOptionWithoutItsValueSaysWhatItNeeds) {
+    struct Case {
+        const char* name;
+        const char* line;
+    } cases[] = {
+        {"--shot", "--shot needs a file name"},
+        {"--screen", "--screen needs a screen name"},
+        {"--saves", "--saves needs a folder"},
+        {"--moves", "--moves needs a move list"},
+        {"--clicks", "--clicks needs a click list"},
+        {"--variant", "--variant needs a variant id"},
+        {"--players", "--players needs two letters"},
+        {"--demo", "--demo needs a number"},
+        {"--lesson", "--lesson needs a number"},
+        {"--wait", "--wait needs a number of milliseconds"},
+        {"--anim", "--anim needs a number of milliseconds"},
+        {"--mouse", "--mouse needs a point X,Y"},
+    };
+    for (const Case& c : cases) {
+        int status = -1;
+        parse({"--variant", "winter", c.name}, &status);
+        EXPECT_EQ(status, 0) << c.name;
+        ASSERT_EQ(log_lines.size(), 1u) << c.name;
+        EXPECT_EQ(log_lines[0], c.line);
+        // With its value it is taken quietly.
+        parse({c.name, "1"}, &status);
+        EXPECT_EQ(status, 1) << c.name;
+        EXPECT_TRUE(log_lines.empty()) << c.name;
     }
 }
 
@@ -81,25 +131,31 @@ TEST(ShellOptions, EveryOptionIsStored) {
     EXPECT_EQ(o.mouse_y, 540.0f);
 }
 
-TEST(ShellOptions, NumbersReadAsAtoi) {
+TEST(ShellOptions, NumbersReadAsAtoiButSaturate) {
     struct Case {
         const char* value;
         int expected;
-    } cases[] = {{"abc", 0}, {"12x", 12}, {"-7", -7}, {"", 0}, {" 42", 42}};
+    } cases[] = {
+        {"abc", 0},
+        {"12x", 12},
+        {"-7", -7},
+        {"", 0},
+        {" 42", 42},
+        // Past the ends of the int range a number stops there instead of overflowing.
+        {"2147483647", INT32_MAX},
+        {"2147483648", INT32_MAX},
+        {"99999999999", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"-2147483649", INT32_MIN},
+        {"99999999999999999999999", INT32_MAX},
+        {"-99999999999999999999999x", INT32_MIN},
+    };
     for (const Case& c : cases) {
         EXPECT_EQ(parse({"--wait", c.value}).wait, c.expected) << c.value;
         EXPECT_EQ(parse({"--anim", c.value}).anim, c.expected) << c.value;
+        EXPECT_EQ(parse({"--demo", c.value}).demo, c.expected) << c.value;
         EXPECT_EQ(parse({"--lesson", c.value}).lesson, c.expected) << c.value;
     }
-    // "--lesson" reads like atoi but stops at the ends of the int range instead of overflowing.
-    const Case beyond[] = {{"2147483647", INT32_MAX},
-                           {"2147483648", INT32_MAX},
-                           {"-2147483648", INT32_MIN},
-                           {"-2147483649", INT32_MIN},
-                           {"99999999999999999999999", INT32_MAX},
-                           {"-99999999999999999999999x", INT32_MIN}};
-    for (const Case& c : beyond)
-        EXPECT_EQ(parse({"--lesson", c.value}).lesson, c.expected) << c.value;
     // A given "--anim" that is not a number is 0, not the default -1.
     EXPECT_EQ(parse({"--anim", "none"}).anim, 0);
 }
@@ -129,12 +185,6 @@ TEST(ShellOptions, ScreenNames) {
         {"play ", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(screen_by_name(c.name), c.screen) << c.name;
-}
-
-std::vector<std::string> log_lines;
-
-void capture_log(void*, int, SDL_LogPriority, const char* message) {
-    log_lines.push_back(message);
 }
 
 TEST(ShellOptions, SavesFolderGetsASeparator) {
@@ -167,6 +217,47 @@ TEST(ShellOptions, SavesFolderTooLongIsRefused) {
     ASSERT_EQ(log_lines.size(), 2u);
     EXPECT_EQ(log_lines[0], "saves folder name too long: " + std::string(60, 'y') + "...");
     EXPECT_EQ(log_lines[1], "saves folder name too long: /data/" + std::string(54, 'z') + "...");
+}
+
+// A missing "--saves" folder is made with the folders above it, private to the player; one that
+// cannot be a folder is refused with one line.
+TEST(ShellOptions, SavesFolderIsMadeOrRefused) {
+    const ScratchFolder scratch;
+    write_file(scratch.file("plain"), "a file");
+    struct Case {
+        std::string folder;
+        int usable;
+        std::string reason; // after "cannot use the saves folder FOLDER: "
+    } cases[] = {
+        {scratch.file("new/deeper/saves"), 1, ""},
+        {scratch.file("new/deeper/saves"), 1, ""}, // there now
+        {scratch.file("slash/"), 1, ""},
+        {scratch.path, 1, ""},
+        {"", 1, ""}, // the working folder
+        {scratch.file("plain"), 0, "Not a directory"},
+        {scratch.file("plain/saves"), 0, "Not a directory"},
+        {"/proc/no-such-folder", 0, "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        log_lines.clear();
+        SDL_SetLogOutputFunction(capture_log, nullptr);
+        const int usable = make_saves_folder(c.folder.c_str());
+        SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
+        EXPECT_EQ(usable, c.usable) << c.folder;
+        if (c.usable) {
+            EXPECT_TRUE(log_lines.empty()) << c.folder;
+            continue;
+        }
+        ASSERT_EQ(log_lines.size(), 1u) << c.folder;
+        EXPECT_EQ(log_lines[0], "cannot use the saves folder " + c.folder + ": " + c.reason);
+    }
+    for (const char* made : {"new", "new/deeper", "new/deeper/saves", "slash"}) {
+        struct stat info {};
+        ASSERT_EQ(stat(scratch.file(made).c_str(), &info), 0) << made;
+        EXPECT_TRUE(S_ISDIR(info.st_mode)) << made;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
+    }
+    EXPECT_EQ(read_file(scratch.file("plain")), "a file");
 }
 
 TEST(ShellOptions, PrefFilePathJoinsAndTruncates) {

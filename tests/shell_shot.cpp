@@ -172,22 +172,40 @@ TEST_F(ShellShot, LiveFramesRunForTheWait) {
     EXPECT_LT(g_app.now, SDL_GetTicks() + 1); // no five seconds ahead after a wait
 }
 
-// Ctrl+C or a closed window during the wait ends the run at once, with no picture and status 1.
-TEST_F(ShellShot, QuitRequestDuringTheWaitEndsTheRun) {
-    const ScratchFolder scratch;
-    const std::string path = scratch.file("stopped.png");
-    Options options;
-    option_defaults(&options);
-    options.shot = path.c_str();
-    options.wait = 3000;
-    SDL_Event quit{};
-    quit.type = SDL_EVENT_QUIT;
-    ASSERT_TRUE(SDL_PushEvent(&quit));
-    const uint64_t before = SDL_GetTicks();
-    EXPECT_EQ(screenshot_run(&g_app, &options), 1);
-    EXPECT_LT(SDL_GetTicks() - before, 1000u);
-    EXPECT_TRUE(frames.empty());
-    EXPECT_FALSE(std::filesystem::exists(path));
+// Ctrl+C or a closed window during the wait, or between scripted clicks of a long list, ends
+// the run at once, with no picture and status 1.
+TEST_F(ShellShot, QuitRequestEndsTheRun) {
+    struct Case {
+        int32_t wait;
+        const char* clicks;
+    } cases[] = {{3000, nullptr}, {0, "d5 d4 d3"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.clicks ? "between clicks" : "during the wait");
+        frames.clear();
+        const ScratchFolder scratch;
+        const std::string path = scratch.file("stopped.png");
+        Options options;
+        option_defaults(&options);
+        options.shot = path.c_str();
+        options.wait = c.wait;
+        options.clicks = c.clicks;
+        SDL_Event quit{};
+        quit.type = SDL_EVENT_QUIT;
+        ASSERT_TRUE(SDL_PushEvent(&quit));
+        const uint64_t before = SDL_GetTicks();
+        EXPECT_EQ(screenshot_run(&g_app, &options), 1);
+        EXPECT_LT(SDL_GetTicks() - before, 1000u);
+        EXPECT_TRUE(frames.empty());
+        EXPECT_FALSE(std::filesystem::exists(path));
+    }
+    // Other events between the clicks are taken and dropped; the list goes on.
+    SDL_Event other{};
+    other.type = SDL_EVENT_WINDOW_EXPOSED;
+    ASSERT_TRUE(SDL_PushEvent(&other));
+    EXPECT_EQ(run_click_list("d5 d4"), 1);
+    EXPECT_EQ(frames.size(), 4u);
+    SDL_Event left;
+    EXPECT_FALSE(SDL_PollEvent(&left));
 }
 
 TEST_F(ShellShot, UnwritablePathIsLoggedAndFails) {

@@ -11,6 +11,16 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 source "$(dirname "$0")/png_size.sh"
 
 run() { "$program" --saves "$work/saves" "$@" >"$work/out" 2>"$work/err"; }
+# Waits until the platform has taken SIGTERM over (bit 15 of the caught signals): from then on
+# it is a quit request.
+sigterm_taken_over() { # pid
+  local caught
+  for _ in $(seq 200); do
+    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
+    [ -n "$caught" ] && (( 0x$caught & 0x4000 )) && return 0
+    sleep 0.05
+  done
+}
 mkdir -p "$work/saves"
 
 # "--shot" alone: a 1920x1080 PNG, exit 0, and no sound at all: nothing about it is logged.
@@ -60,18 +70,82 @@ SDL_RENDER_DRIVER=no-such-renderer "$program" --saves "$work/saves" --shot "$wor
 # once with status 1 and no picture.
 "$program" --saves "$work/saves" --wait 60000 --shot "$work/h.png" >"$work/out" 2>"$work/err" &
 pid=$!
-# Once the platform has taken SIGTERM over (bit 15 of the caught signals) it is a quit request.
-for _ in $(seq 200); do
-  caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
-  [ -n "$caught" ] && (( 0x$caught & 0x4000 )) && break
-  sleep 0.05
-done
+sigterm_taken_over "$pid"
 start=$SECONDS
 kill -TERM "$pid"
 wait "$pid"; status=$?
 [ "$status" -eq 1 ] || fail "interrupted shot exited $status"
 [ $((SECONDS - start)) -le 5 ] || fail "the interrupted shot ran on for $((SECONDS - start)) s"
 [ ! -e "$work/h.png" ] || fail "an interrupted shot wrote a picture"
+
+# A long click list stops at a quit request between two clicks, as the live frames do.
+clicks=$(printf 'd4 %.0s' $(seq 20000))
+"$program" --saves "$work/saves" --clicks "$clicks" --shot "$work/i.png" >"$work/out" 2>"$work/err" &
+pid=$!
+sigterm_taken_over "$pid"
+kill -TERM "$pid"
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  fail "the click list ran on after SIGTERM"
+  kill -KILL "$pid"
+fi
+wait "$pid"; status=$?
+[ "$status" -eq 1 ] || fail "a click list stopped by SIGTERM exited $status"
+[ ! -e "$work/i.png" ] || fail "a click list stopped by SIGTERM wrote a picture"
+
+# A known option as the last word, without its value, is refused before anything starts (not
+# taken for a run in a window, which would not end by itself).
+for option in --shot --saves --wait --clicks; do
+  timeout 20 "$program" --saves "$work/saves" "$option" >"$work/out" 2>"$work/err"; status=$?
+  [ "$status" -eq 2 ] || fail "$option without its value exited $status"
+  grep -q -- "^$option needs " "$work/err" || fail "$option without its value: $(cat "$work/err")"
+done
+grep -qx -- "--clicks needs a click list" "$work/err" || fail "the --clicks line: $(cat "$work/err")"
+timeout 20 "$program" --saves "$work/saves" --shot >"$work/out" 2>"$work/err"
+grep -qx -- "--shot needs a file name" "$work/err" || fail "the --shot line: $(cat "$work/err")"
+
+# A missing "--saves" folder is made with its parents, private to the player; a file in its
+# place is refused with one line, exit 1 and no picture.
+run_saves() { "$program" --saves "$1" --shot "$2" >"$work/out" 2>"$work/err"; }
+run_saves "$work/made/deeper/saves" "$work/j.png"; status=$?
+[ "$status" -eq 0 ] || fail "a missing saves folder exited $status: $(cat "$work/err")"
+for folder in made made/deeper made/deeper/saves; do
+  [ "$(stat -c %a "$work/$folder" 2>&1)" = 700 ] || fail "$folder: $(stat -c %a "$work/$folder" 2>&1)"
+done
+printf 'a file' >"$work/plain"
+for folder in "$work/plain" "$work/plain/saves"; do
+  run_saves "$folder" "$work/k.png"; status=$?
+  [ "$status" -eq 1 ] || fail "saves folder $folder exited $status"
+  grep -qx "cannot use the saves folder $folder: Not a directory" "$work/err" ||
+    fail "saves folder $folder: $(cat "$work/err")"
+  [ ! -e "$work/k.png" ] || fail "a picture was written with the saves folder $folder"
+done
+
+# Without "--saves" a screenshot shows the player's own folder (its autosave's Continue) and
+# writes nothing there: not the game it starts, not a setting or a "Save game" it clicks.
+user=$work/home/Quillmarsh/Quillmarsh
+mkdir -p "$user"
+"$program" --saves "$user" --moves c3-c4 --shot "$work/l.png" >"$work/out" 2>"$work/err" ||
+  fail "cannot make the player's folder: $(cat "$work/err")"
+printf 'volume 3\n' >"$user/settings.txt"
+listing() { (cd "$user" && ls -l --time-style=full-iso && md5sum -- *); }
+before=$(listing)
+XDG_DATA_HOME=$work/home "$program" --shot "$work/user.png" >"$work/out" 2>"$work/err" ||
+  fail "a shot of the player's folder failed: $(cat "$work/err")"
+run_saves "$user" "$work/own.png"
+cmp -s "$work/user.png" "$work/own.png" || fail "the player's folder was not read"
+cmp -s "$work/user.png" "$work/a.png" && fail "the title of the player's folder offers no Continue"
+for options in "--variant asalto --players hh" "--screen settings --clicks d6" \
+  "--players hh --screen menu --clicks d6"; do
+  # shellcheck disable=SC2086 # the options are words
+  XDG_DATA_HOME=$work/home "$program" $options --shot "$work/m.png" >"$work/out" 2>"$work/err" ||
+    fail "$options in the player's folder failed: $(cat "$work/err")"
+  [ "$(listing)" = "$before" ] || fail "$options changed the player's folder: $(ls "$user")"
+done
+# With "--saves" the same clicks write, as in a window.
+mkdir -p "$work/own"
+"$program" --saves "$work/own" --screen settings --clicks d6 --shot "$work/n.png" >"$work/out" 2>&1
+[ -s "$work/own/settings.txt" ] || fail "a setting clicked with --saves was not written"
 
 if [ "$failures" -eq 0 ]; then echo "shell_shot: all passed"; exit 0; fi
 exit 1

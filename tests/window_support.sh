@@ -14,7 +14,9 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; [ -f "$work/err" ] && sed 's/^/  program: /' "$work/err"; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# The screen's frame buffer is kept in "$work/Xvfb_screen0" (XWD format) for window_pixel.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -fbdir "$work" 3>"$work/display" \
+  2>"$work/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")"; exit 77; }
@@ -51,6 +53,21 @@ wait_until_running() {
 
 # The window position of a logical point (x, y): the 1920x1080 space is shown at 5/6.
 window_xy() { echo "$(( $1 * 5 / 6 )) $(( $2 * 5 / 6 ))"; }
+# "R G B" of the window at a logical point, read from the frame buffer: an XWD header (its size
+# and the colour count are its first and 20th big-endian words, the row length the 13th), the
+# colours of 12 bytes each, then rows of 4-byte pixels stored blue, green, red.
+window_pixel() { # logical x, y
+  local fb=$work/Xvfb_screen0 header line colours X Y WINDOW SCREEN b g r
+  read -r header <<<"$(od -An -tu4 --endian=big -N4 "$fb")"
+  read -r line <<<"$(od -An -tu4 --endian=big -j48 -N4 "$fb")"
+  read -r colours <<<"$(od -An -tu4 --endian=big -j76 -N4 "$fb")"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  set -- $(window_xy "$1" "$2")
+  read -r b g r <<<"$(od -An -tu1 -j$(( header + colours * 12 + (Y + $2) * line + (X + $1) * 4 )) -N3 "$fb")"
+  echo "$r $g $b"
+}
+# Whether a logical point shows the face of a button that the pointer is not over.
+button_face_at() { [ "$(window_pixel "$1" "$2")" = "84 94 52" ]; }
 click_at() { # logical x, y
   set -- $(window_xy "$1" "$2")
   xdotool mousemove --window "$window" "$1" "$2" click 1
