@@ -119,6 +119,11 @@ int tables_open(SolveTables& tables, int geese, int check_blocks, int show_progr
 
     const int threads = solve_threads();
     SolveProgress progress{show_progress, solve_clock(), 0, 0, 0, 0, -1};
+    if (show_progress == show_lines) {
+        std::printf("progress 0\n");
+        std::fflush(stdout);
+        progress.last_percent = 0;
+    }
     int first = 0, last = 0;
     for (int g = kSolveMinGeese; g <= geese; g++) {
         if (!build[g]) continue;

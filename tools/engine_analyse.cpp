@@ -80,7 +80,10 @@ int run_exact(Analysis& a, const char* tables_dir) {
     }
     int status = 0;
     for (int32_t k = a.first; k <= a.turn_count && status == 0; k++) {
-        position_before(a, k, *scratch);
+        // One position after the other: each is the one before with a turn more played.
+        for (int32_t ply = scratch->move_count; ply < ply_before(a, k); ply++) {
+            play_move(*scratch, a.game->moves[ply]);
+        }
         if (!exact_review(*tables.reader, *scratch, 0, &a.exact[k])) status = 1;
     }
     if (status == 0) status = engine_tables_failed(tables);
