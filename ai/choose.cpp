@@ -1,5 +1,6 @@
 #include "ai/choose.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -165,8 +166,13 @@ Move search_deepen(SearchContext& context, const SearchNode& root, Move* moves, 
     return result;
 }
 
-Move choose_move_with(const Position& position, Level level, uint64_t seed,
-                      std::atomic<int32_t>* stop_flag, double seconds, SearchStats* stats) {
+namespace {
+
+// The move choice under a time limit of `seconds` (infinite for none) and a node budget (0 for
+// none).
+Move choose_root(const Position& position, Level level, uint64_t seed,
+                 std::atomic<int32_t>* stop_flag, double seconds, uint64_t node_limit,
+                 SearchStats* stats) {
     if (stats) *stats = SearchStats{0, 0, 0, 0, 0.0};
     Move moves[kMaxLegalMoves];
     const int32_t count = legal_moves(position, moves);
@@ -190,6 +196,7 @@ Move choose_move_with(const Position& position, Level level, uint64_t seed,
     context->table = table;
     context->stop_flag = stop_flag;
     context->deadline = search_clock() + seconds;
+    context->node_limit = node_limit;
     const SearchNode root = search_prepare(*context, position, *scratch);
     std::free(scratch);
 
@@ -198,6 +205,18 @@ Move choose_move_with(const Position& position, Level level, uint64_t seed,
     table_free(table);
     std::free(context);
     return result;
+}
+
+} // namespace
+
+Move choose_move_with(const Position& position, Level level, uint64_t seed,
+                      std::atomic<int32_t>* stop_flag, double seconds, SearchStats* stats) {
+    return choose_root(position, level, seed, stop_flag, seconds, 0, stats);
+}
+
+Move choose_move_nodes(const Position& position, Level level, uint64_t seed,
+                       std::atomic<int32_t>* stop_flag, uint64_t node_limit, SearchStats* stats) {
+    return choose_root(position, level, seed, stop_flag, HUGE_VAL, node_limit, stats);
 }
 
 Move choose_move(const Position& position, Level level, uint64_t seed,

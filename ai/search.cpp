@@ -535,7 +535,7 @@ template <int32_t V, bool Horizon>
     c.nodes++;
     if ((c.nodes & (poll_interval - 1)) == 0) {
         if ((c.stop_flag && c.stop_flag->load(std::memory_order_relaxed)) ||
-            search_clock() > c.deadline) {
+            (c.node_limit && c.nodes >= c.node_limit) || search_clock() > c.deadline) {
             c.stopped = 1;
             return 0;
         }

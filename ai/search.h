@@ -61,7 +61,8 @@ struct SearchContext {
     // repetition scan is skipped when none can match. Rebuilt from the stack by search_node.
     uint8_t key_filter[1u << kKeyFilterBits];
     uint64_t nodes;
-    double deadline; // calendar seconds
+    double deadline;     // calendar seconds
+    uint64_t node_limit; // stop at the first poll after this many nodes; 0 for no limit
     std::atomic<int32_t>* stop_flag;
     int32_t stopped;
 
@@ -94,8 +95,8 @@ TableEntry* table_alloc();
 void table_free(TableEntry* table);
 
 // Fills the variant, threshold, neighbour, adjacency, fortress and derived tables and empties the
-// evaluation memo. Leaves the table pointer, history, key stack, counters, deadline and stop
-// flag alone.
+// evaluation memo. Leaves the table pointer, history, key stack, counters, deadline, node limit
+// and stop flag alone.
 void search_context_fill(SearchContext& context, int32_t variant, int32_t win_threshold);
 
 // The calendar clock in seconds (UTC seconds plus nanoseconds).

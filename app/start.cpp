@@ -116,13 +116,10 @@ static void bench_first_frame(App* app, const char* path) {
 static void play_scripted_moves(App* app, const char* moves) {
     char list[4096];
     std::snprintf(list, sizeof list, "%s", moves);
-    char* rest = list;
-    while (char* word = strsep(&rest, " ,")) {
-        if (!*word) continue;
-        Move move = 0;
-        if (!parse_move(word, &move) || !play_move(app->position, move)) {
-            SDL_Log("not a legal move: %s", word);
-        }
+    MoveWord refused;
+    for (const char* rest = list; !play_move_words(app->position, rest, &refused);
+         rest = refused.start + refused.length) {
+        SDL_Log("not a legal move: %.*s", static_cast<int>(refused.length), refused.start);
     }
 }
 

@@ -76,16 +76,9 @@ class BoardScene : public ::testing::Test {
 
     // Plays moves such as "c3-c4 d4-b4" and leaves no animation.
     void play(const char* moves) {
-        std::string text = moves;
-        size_t at = 0;
-        while (at < text.size()) {
-            size_t end = text.find(' ', at);
-            if (end == std::string::npos) end = text.size();
-            Move m = 0;
-            ASSERT_TRUE(parse_move(text.substr(at, end - at).c_str(), &m)) << moves;
-            ASSERT_TRUE(play_move(g_app.position, m)) << text.substr(at, end - at);
-            at = end + 1;
-        }
+        MoveWord refused{};
+        ASSERT_TRUE(play_move_words(g_app.position, moves, &refused))
+            << std::string(refused.start ? refused.start : "", refused.length) << " in " << moves;
     }
 
     void render() {
