@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/sound.h"
+#include "draw/backdrop.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
 #include "play/turn.h"
@@ -105,6 +106,10 @@ void handle_event(App* app, SDL_Event* event) {
                 input->right_click = 1;
             }
         }
+        break;
+    case SDL_EVENT_RENDER_TARGETS_RESET:
+    case SDL_EVENT_RENDER_DEVICE_RESET:
+        invalidate_backdrop(); // its picture is gone with the renderer's textures
         break;
     default:
         break;

@@ -152,6 +152,20 @@ void draw_board_with_shadow(App* app, const BoardPlacement& placement) {
 }
 
 void draw_board_view(App* app, const BoardPlacement& placement) {
+    draw_board_with_shadow(app, placement);
+    draw_board_contents(app, placement);
+}
+
+BackdropKey board_backdrop_key(int32_t screen, int32_t variant) {
+    BackdropKey key{};
+    key.screen = screen;
+    key.variant = valid_variant(variant);
+    key.pictures[0] = board_texture(key.variant, 0);
+    key.pictures[1] = table_texture();
+    return key;
+}
+
+void draw_board_contents(App* app, const BoardPlacement& placement) {
     SDL_Renderer* renderer = app->renderer;
     const Position& position = app->position;
     const PlayState& play = app->play;
@@ -163,9 +177,6 @@ void draw_board_view(App* app, const BoardPlacement& placement) {
     float pos_y[kPointCount];
     for (Point p = 0; p < kPointCount; p++)
         board_point_position(placement, p, &pos_x[p], &pos_y[p]);
-
-    // 1. The board.
-    draw_board_with_shadow(app, placement);
 
     // 2. Point names along the bottom and left edges.
     if (g_settings.coords) {
