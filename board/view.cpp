@@ -151,8 +151,26 @@ void draw_board_with_shadow(App* app, const BoardPlacement& placement) {
     draw_plain_board(app->renderer, placement);
 }
 
+void draw_point_names(App* app, const BoardPlacement& placement) {
+    if (!g_settings.coords) return;
+    SDL_Renderer* renderer = app->renderer;
+    const BoardGeometry& g = board_geometry[valid_variant(placement.variant)];
+    for (int i = 0; i < 7; i++) {
+        const float along = (static_cast<float>(i) * g.spacing + g.left) * placement.size;
+        const float lx = placement.x + along;
+        const float ly = placement.y + placement.size - 0.03f * placement.size;
+        fill_ellipse(renderer, lx, ly, 14.0f, 14.0f, kNameDisc);
+        draw_text_centered(renderer, lx, ly - 7.2f, 1.8f, kNameText, "%c", 'a' + i);
+        const float nx = placement.x + 0.03f * placement.size;
+        const float ny = placement.y + along;
+        fill_ellipse(renderer, nx, ny, 14.0f, 14.0f, kNameDisc);
+        draw_text_centered(renderer, nx, ny - 7.2f, 1.8f, kNameText, "%c", '7' - i);
+    }
+}
+
 void draw_board_view(App* app, const BoardPlacement& placement) {
     draw_board_with_shadow(app, placement);
+    draw_point_names(app, placement);
     draw_board_contents(app, placement);
 }
 
@@ -162,6 +180,7 @@ BackdropKey board_backdrop_key(int32_t screen, int32_t variant) {
     key.variant = valid_variant(variant);
     key.pictures[0] = board_texture(key.variant, 0);
     key.pictures[1] = table_texture();
+    key.settings = g_settings.coords;
     return key;
 }
 
@@ -177,22 +196,6 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
     float pos_y[kPointCount];
     for (Point p = 0; p < kPointCount; p++)
         board_point_position(placement, p, &pos_x[p], &pos_y[p]);
-
-    // 2. Point names along the bottom and left edges.
-    if (g_settings.coords) {
-        const BoardGeometry& g = board_geometry[valid_variant(placement.variant)];
-        for (int i = 0; i < 7; i++) {
-            const float along = (static_cast<float>(i) * g.spacing + g.left) * placement.size;
-            const float lx = placement.x + along;
-            const float ly = placement.y + placement.size - 0.03f * placement.size;
-            fill_ellipse(renderer, lx, ly, 14.0f, 14.0f, kNameDisc);
-            draw_text_centered(renderer, lx, ly - 7.2f, 1.8f, kNameText, "%c", 'a' + i);
-            const float nx = placement.x + 0.03f * placement.size;
-            const float ny = placement.y + along;
-            fill_ellipse(renderer, nx, ny, 14.0f, 14.0f, kNameDisc);
-            draw_text_centered(renderer, nx, ny - 7.2f, 1.8f, kNameText, "%c", '7' - i);
-        }
-    }
 
     // 3. The move animation hides its to point until it is over.
     const bool animating = play.anim_start != 0 && since(now, play.anim_start) < kMoveMs &&

@@ -36,7 +36,10 @@ void draw_small_board(App* app, int32_t variant, float x, float y, float size);
 void draw_board_with_shadow(App* app, const BoardPlacement& placement);
 // The whole board scene of the App's Position; reads the App, changes nothing.
 void draw_board_view(App* app, const BoardPlacement& placement);
-// The same without the board and its shadow: the point names and all that stands on the board.
+// Its parts in drawing order: the board with its shadow, the point names along the edges when
+// the setting asks for them, and all that stands on the board.
+void draw_point_names(App* app, const BoardPlacement& placement);
 void draw_board_contents(App* app, const BoardPlacement& placement);
-// The key of a backdrop that holds the table and a variant's board with its shadow.
+// The key of a backdrop that holds the table and a variant's board with its shadow (and point
+// names).
 BackdropKey board_backdrop_key(int32_t screen, int32_t variant);

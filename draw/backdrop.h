@@ -15,6 +15,7 @@ struct BackdropKey {
     int32_t screen;
     int32_t variant;
     uint32_t marks[2];       // colours that come and go, such as the panels' highlights
+    int32_t settings;        // the settings it depends on
     const void* pictures[2]; // the art drawn into it, so that a picture loaded later shows
 };
 

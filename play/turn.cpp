@@ -196,6 +196,7 @@ void play_screen(App* app) {
         draw_side_panel_frame(app, kFlock);
         draw_side_panel_frame(app, kHunter);
         draw_board_with_shadow(app, placement);
+        draw_point_names(app, placement);
     }
     end_backdrop(app->renderer);
 

@@ -288,6 +288,7 @@ void tutorial_screen(App* app) {
     if (begin_backdrop(app->renderer, board_backdrop_key(screen_tutorial, tutorial.variant))) {
         draw_table_background(app);
         draw_board_with_shadow(app, placement);
+        draw_point_names(app, placement);
     }
     end_backdrop(app->renderer);
 
