@@ -47,6 +47,13 @@ Mapping window_mapping(SDL_Renderer* renderer) {
     return m;
 }
 
+// The renderer does not pass a change of presentation on to what is already queued; setting the
+// viewport (the program keeps the whole one) does.
+void present_as(SDL_Renderer* renderer, const Mapping& m, SDL_RendererLogicalPresentation mode) {
+    SDL_SetRenderLogicalPresentation(renderer, m.logical_w, m.logical_h, mode);
+    SDL_SetRenderViewport(renderer, nullptr);
+}
+
 SDL_Texture* held_picture(SDL_Renderer* renderer) {
     return static_cast<SDL_Texture*>(
         SDL_GetPointerProperty(SDL_GetRendererProperties(renderer), kPictureProperty, nullptr));
@@ -119,8 +126,8 @@ int begin_backdrop(SDL_Renderer* renderer, const BackdropKey& key) {
         return 1;
     }
     // The picture's own mapping is the window's, so that shapes land on the same pixels.
-    SDL_SetRenderLogicalPresentation(renderer, mapping.logical_w, mapping.logical_h, mapping.mode);
     SDL_SetRenderScale(renderer, mapping.scale_x, mapping.scale_y);
+    present_as(renderer, mapping, mapping.mode);
     Uint8 r, g, b, a;
     SDL_GetRenderDrawColor(renderer, &r, &g, &b, &a);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -140,12 +147,11 @@ void end_backdrop(SDL_Renderer* renderer) {
     state.showing = 0;
     // Pixel for pixel over the whole window, letterbox bars included.
     const Mapping m = state.mapping;
-    SDL_SetRenderLogicalPresentation(renderer, m.logical_w, m.logical_h,
-                                     SDL_LOGICAL_PRESENTATION_DISABLED);
     SDL_SetRenderScale(renderer, 1.0f, 1.0f);
+    present_as(renderer, m, SDL_LOGICAL_PRESENTATION_DISABLED);
     SDL_RenderTexture(renderer, state.picture, nullptr, nullptr);
     SDL_SetRenderScale(renderer, m.scale_x, m.scale_y);
-    SDL_SetRenderLogicalPresentation(renderer, m.logical_w, m.logical_h, m.mode);
+    present_as(renderer, m, m.mode);
 }
 
 void invalidate_backdrop() {

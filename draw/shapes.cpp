@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "draw/stamps.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -27,8 +29,13 @@ void restore_blending(SDL_Renderer* renderer, int switched, SDL_BlendMode kept) 
     if (switched) SDL_SetRenderDrawBlendMode(renderer, kept);
 }
 
-void draw_mesh(SDL_Renderer* renderer, Colour colour, const SDL_Vertex* vertices, int count,
-               const int* indices, int index_count) {
+// shape names the mesh's kind for the kept pictures of translucent shapes, 0 for none.
+void draw_mesh(SDL_Renderer* renderer, int32_t shape, Colour colour, const SDL_Vertex* vertices,
+               int count, const int* indices, int index_count) {
+    if (shape && (colour >> 24) != 0xff &&
+        draw_stamp(renderer, shape, colour, vertices, count, indices, index_count)) {
+        return;
+    }
     SDL_BlendMode kept = SDL_BLENDMODE_BLEND;
     const int switched = skip_blending(renderer, colour, &kept);
     SDL_RenderGeometry(renderer, nullptr, vertices, count, indices, index_count);
@@ -110,7 +117,7 @@ void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h,
     round_rect_outline(vertices, x, y, w, h, radius, to_fcolor(colour));
     int indices[34 * 3];
     const int n = round_rect_indices(indices, 1);
-    draw_mesh(renderer, colour, vertices, 32, indices, n);
+    draw_mesh(renderer, stamp_round_rect, colour, vertices, 32, indices, n);
 }
 
 void fill_round_frame(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
@@ -130,7 +137,7 @@ void fill_round_frame(SDL_Renderer* renderer, float x, float y, float w, float h
     for (int k = 0; k < 4; k++) vertices[28 + k] = vertex(hole_x[k], hole_y[k], c);
     int indices[32 * 3];
     const int n = round_rect_indices(indices, 0);
-    draw_mesh(renderer, colour, vertices, 32, indices, n);
+    draw_mesh(renderer, 0, colour, vertices, 32, indices, n);
 }
 
 void draw_panel(SDL_Renderer* renderer, float x, float y, float w, float h, Colour fill,
@@ -152,7 +159,7 @@ void fill_ellipse(SDL_Renderer* renderer, float cx, float cy, float rx, float ry
         indices[3 * (k - 1) + 1] = k;
         indices[3 * (k - 1) + 2] = k % 48 + 1;
     }
-    draw_mesh(renderer, colour, vertices, 49, indices, 48 * 3);
+    draw_mesh(renderer, stamp_ellipse, colour, vertices, 49, indices, 48 * 3);
 }
 
 void draw_ring(SDL_Renderer* renderer, float cx, float cy, float radius, float thickness,
@@ -176,7 +183,7 @@ void draw_ring(SDL_Renderer* renderer, float cx, float cy, float radius, float t
         t[4] = n + 1;
         t[5] = n;
     }
-    draw_mesh(renderer, colour, vertices, 96, indices, 96 * 3);
+    draw_mesh(renderer, stamp_ring, colour, vertices, 96, indices, 96 * 3);
 }
 
 void draw_thick_line(SDL_Renderer* renderer, float x1, float y1, float x2, float y2,
@@ -191,7 +198,7 @@ void draw_thick_line(SDL_Renderer* renderer, float x1, float y1, float x2, float
     const SDL_Vertex vertices[4] = {vertex(x1 + nx, y1 + ny, c), vertex(x2 + nx, y2 + ny, c),
                                     vertex(x2 - nx, y2 - ny, c), vertex(x1 - nx, y1 - ny, c)};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    draw_mesh(renderer, colour, vertices, 4, indices, 6);
+    draw_mesh(renderer, 0, colour, vertices, 4, indices, 6);
 }
 
 float smoothstep(float value, float edge0, float edge1) {
