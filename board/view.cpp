@@ -174,7 +174,7 @@ void draw_board_view(App* app, const BoardPlacement& placement) {
     draw_board_contents(app, placement);
 }
 
-BackdropKey board_backdrop_key(int32_t screen, int32_t variant) {
+BackdropKey screen_backdrop_key(int32_t screen, int32_t variant) {
     BackdropKey key{};
     key.screen = screen;
     key.variant = valid_variant(variant);

@@ -40,6 +40,6 @@ void draw_board_view(App* app, const BoardPlacement& placement);
 // the setting asks for them, and all that stands on the board.
 void draw_point_names(App* app, const BoardPlacement& placement);
 void draw_board_contents(App* app, const BoardPlacement& placement);
-// The key of a backdrop that holds the table and a variant's board with its shadow (and point
-// names).
-BackdropKey board_backdrop_key(int32_t screen, int32_t variant);
+// The key of a screen's backdrop: the table, and on a screen with a board the variant's board
+// with its shadow and point names.
+BackdropKey screen_backdrop_key(int32_t screen, int32_t variant);

@@ -188,7 +188,7 @@ void play_screen(App* app) {
     FrameInput* in = &app->input;
     const BoardPlacement placement = play_board_placement(position.variant);
     // What stays the same from one turn to the next is drawn once and kept.
-    BackdropKey backdrop = board_backdrop_key(screen_play, position.variant);
+    BackdropKey backdrop = screen_backdrop_key(screen_play, position.variant);
     backdrop.marks[0] = side_panel_highlight(app, kHunter);
     backdrop.marks[1] = side_panel_highlight(app, kFlock);
     if (begin_backdrop(app->renderer, backdrop)) {

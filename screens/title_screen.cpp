@@ -50,7 +50,7 @@ void draw_title(App* app) {
         new_game(title.shown, setup.variant);
     }
     const BoardPlacement placement{70.0f, 80.0f, 920.0f, title.shown.variant};
-    if (begin_backdrop(r, board_backdrop_key(screen_title, placement.variant))) {
+    if (begin_backdrop(r, screen_backdrop_key(screen_title, placement.variant))) {
         draw_table_background(app);
         draw_board_with_shadow(app, placement);
     }

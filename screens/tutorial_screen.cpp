@@ -285,7 +285,7 @@ void tutorial_screen(App* app) {
     const int32_t count = lesson_count(tutorial.variant);
     const int busy = move_animating(app);
 
-    if (begin_backdrop(app->renderer, board_backdrop_key(screen_tutorial, tutorial.variant))) {
+    if (begin_backdrop(app->renderer, screen_backdrop_key(screen_tutorial, tutorial.variant))) {
         draw_table_background(app);
         draw_board_with_shadow(app, placement);
         draw_point_names(app, placement);
