@@ -8,6 +8,8 @@ namespace {
 constexpr int kStampCount = 128;
 constexpr int kMaxVertices = 96;
 constexpr int kMaxSide = 2048;
+// The pictures together hold at most this many pixels (8 MB); one may take a quarter of it.
+constexpr int64_t kPixelBudget = 2 * 1024 * 1024;
 // Set on the renderer the pictures were made with, so that a renderer made later, even at the
 // same address, is not taken for it.
 constexpr const char* kOwnerProperty = "quillmarsh.stamps";
@@ -29,6 +31,7 @@ struct StampState {
     int software;
     uint64_t clock;
     int made;
+    int64_t pixels; // held by the pictures
     Stamp stamps[kStampCount];
 };
 
@@ -46,6 +49,7 @@ void use_renderer(SDL_Renderer* renderer) {
         stamp.picture = nullptr;
         stamp.last_used = 0;
     }
+    state.pixels = 0;
     state.renderer = renderer;
     state.owner = next_owner++;
     SDL_SetNumberProperty(properties, kOwnerProperty, state.owner);
@@ -129,6 +133,27 @@ SDL_Texture* make_picture(SDL_Renderer* renderer, const Stamp& stamp, const SDL_
     return picture;
 }
 
+void drop_picture(Stamp* stamp) {
+    if (!stamp->picture) return;
+    SDL_DestroyTexture(stamp->picture);
+    stamp->picture = nullptr;
+    state.pixels -= static_cast<int64_t>(stamp->w) * stamp->h;
+}
+
+// Room for a picture of this many pixels, made by dropping the pictures used longest ago.
+bool make_room(int64_t pixels) {
+    if (pixels > kPixelBudget / 4) return false;
+    while (state.pixels + pixels > kPixelBudget) {
+        Stamp* oldest = nullptr;
+        for (Stamp& stamp : state.stamps) {
+            if (stamp.picture && (!oldest || stamp.last_used < oldest->last_used)) oldest = &stamp;
+        }
+        if (!oldest) return false;
+        drop_picture(oldest);
+    }
+    return true;
+}
+
 bool same_stamp(const Stamp& a, const Stamp& b) {
     return a.shape == b.shape && a.colour == b.colour && a.format == b.format &&
            a.count == b.count && a.w == b.w && a.h == b.h &&
@@ -191,15 +216,18 @@ int draw_stamp(SDL_Renderer* renderer, int32_t shape, uint32_t colour, const SDL
     state.clock++;
     if (!found) {
         // Seen once: drawn as it is, and kept in mind in case it comes back.
-        if (oldest->picture) SDL_DestroyTexture(oldest->picture);
+        drop_picture(oldest);
         *oldest = key;
         oldest->last_used = state.clock;
         return 0;
     }
     found->last_used = state.clock;
     if (!found->picture) {
+        const int64_t pixels = static_cast<int64_t>(key.w) * key.h;
+        if (!make_room(pixels)) return 0;
         found->picture = make_picture(renderer, *found, vertices, indices, index_count);
         if (!found->picture) return 0;
+        state.pixels += pixels;
     }
     // Half a pixel in, so that the renderer's truncation lands on the picture's own pixels.
     const SDL_FRect box{(static_cast<float>(x0) + 0.5f) / sx, (static_cast<float>(y0) + 0.5f) / sy,

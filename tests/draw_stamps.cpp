@@ -126,8 +126,8 @@ TEST(Stamps, KeptShapeOnAPictureWithoutAlpha) {
     }
 }
 
-// Opaque shapes are cheap to draw, and a shape that does not come back on the same pixels
-// (one that moves or grows) is never kept.
+// Opaque shapes are cheap to draw, a shape that does not come back on the same pixels (one
+// that moves or grows) is never kept, and nor is one too big for the pictures' share of memory.
 TEST(Stamps, OnlyTranslucentShapesThatComeBackAreKept) {
     Canvas canvas(250, 200);
     const int made = stamps_made();
@@ -136,6 +136,8 @@ TEST(Stamps, OnlyTranslucentShapesThatComeBackAreKept) {
         fill_ellipse(canvas.renderer, 100, 80, 30.0f + static_cast<float>(i), 12,
                      rgba(0, 0, 0, 86));
     }
+    for (int i = 0; i < 3; i++)
+        fill_round_rect(canvas.renderer, 0, 0, 1200, 500, 14, rgba(0, 0, 0, 86));
     EXPECT_EQ(stamps_made(), made);
     // A canvas of its own starts afresh, even where a renderer of the same address had one.
     fill_ellipse(canvas.renderer, 100, 80, 30, 12, rgba(0, 0, 0, 86));
