@@ -97,6 +97,24 @@ BENCHMARK(BM_PlayRunFrameOnly)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
+// A frame whose still part is drawn again, as after a turn: the point names come and go, so the
+// kept backdrop never fits.
+void BM_PlayFrameRedrawnBackdrop(benchmark::State& state) {
+    if (!open_window()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    for (auto _ : state) {
+        g_settings.coords = !g_settings.coords;
+        steady_frame(1);
+    }
+    g_settings.coords = 1;
+}
+BENCHMARK(BM_PlayFrameRedrawnBackdrop)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
 double thread_ms() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);

@@ -134,13 +134,12 @@ void draw_board_with_shadow(App* app, const BoardPlacement& placement) {
     const float x = placement.x;
     const float y = placement.y;
     const float size = placement.size;
-    // The board covers the middle of every layer: only the rim is filled.
-    const float inset = 0.06f * size;
+    // The board covers the middle of every layer, within all their corners' centres (28 and
+    // 32 units in from its top left, 12 and 8 from its bottom right): only the rims are filled.
     for (int n = 6; n >= 1; n--) {
         const float a = 4.0f * static_cast<float>(n);
-        fill_round_frame(app->renderer, x - a + 8.0f, y - a + 12.0f, size + 2.0f * a,
-                         size + 2.0f * a, a + 20.0f, x + inset, y + inset, size - 2.0f * inset,
-                         size - 2.0f * inset, kShadowLayer);
+        fill_round_rim(app->renderer, x - a + 8.0f, y - a + 12.0f, size + 2.0f * a, size + 2.0f * a,
+                       a + 20.0f, kShadowLayer);
     }
     SDL_Texture* picture = board_texture(placement.variant, 0);
     if (picture) {

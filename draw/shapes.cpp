@@ -62,10 +62,9 @@ void fill_rect(SDL_Renderer* renderer, float x, float y, float w, float h, Colou
 namespace {
 
 // A rounded rectangle's outline and corners: vertices 0..27 the arcs, corner k's from 7k to
-// 7k + 6 (top right first, then anticlockwise on screen), 28..31 the corner centres. Returns
-// the clamped radius.
-float round_rect_outline(SDL_Vertex* vertices, float x, float y, float w, float h, float radius,
-                         SDL_FColor c) {
+// 7k + 6 (top right first, then anticlockwise on screen), 28..31 the corner centres.
+void round_rect_outline(SDL_Vertex* vertices, float x, float y, float w, float h, float radius,
+                        SDL_FColor c) {
     if (2.0f * radius > w) radius = w / 2.0f;
     if (h < 2.0f * radius) radius = h / 2.0f;
     const float corner_x[4] = {x + w - radius, x + radius, x + radius, x + w - radius};
@@ -79,7 +78,6 @@ float round_rect_outline(SDL_Vertex* vertices, float x, float y, float w, float 
         }
         vertices[28 + k] = vertex(corner_x[k], corner_y[k], c);
     }
-    return radius;
 }
 
 // Triangles over vertices 28..31 as the inner corners: each arc fanned from its inner corner,
@@ -120,21 +118,10 @@ void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h,
     draw_mesh(renderer, stamp_round_rect, colour, vertices, 32, indices, n);
 }
 
-void fill_round_frame(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
-                      float hx, float hy, float hw, float hh, Colour colour) {
-    const SDL_FColor c = to_fcolor(colour);
+void fill_round_rim(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
+                    Colour colour) {
     SDL_Vertex vertices[32];
-    const float r = round_rect_outline(vertices, x, y, w, h, radius, c);
-    // Each corner's arc is fanned from the hole's corner, so the hole must lie within the
-    // straight part of the rectangle.
-    if (hw <= 0.0f || hh <= 0.0f || hx < x + r || hy < y + r || hx + hw > x + w - r ||
-        hy + hh > y + h - r) {
-        fill_round_rect(renderer, x, y, w, h, radius, colour);
-        return;
-    }
-    const float hole_x[4] = {hx + hw, hx, hx, hx + hw};
-    const float hole_y[4] = {hy, hy, hy + hh, hy + hh};
-    for (int k = 0; k < 4; k++) vertices[28 + k] = vertex(hole_x[k], hole_y[k], c);
+    round_rect_outline(vertices, x, y, w, h, radius, to_fcolor(colour));
     int indices[32 * 3];
     const int n = round_rect_indices(indices, 0);
     draw_mesh(renderer, 0, colour, vertices, 32, indices, n);
