@@ -103,28 +103,30 @@ int round_rect_indices(int* indices, int middle) {
     return n;
 }
 
-} // namespace
-
 // The outline of one fan of 28 triangles from the centre, cut along the corner centres into
 // four corner fans, four sides and the middle: every pixel is covered exactly as by the fan,
 // and once. The software renderer works through each triangle's bounding box, which for the
 // fan's long triangles adds up to about seven times the shape's area; here to about twice.
-void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
-                     Colour colour) {
+void fill_round_shape(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
+                      Colour colour, int middle) {
     SDL_Vertex vertices[32];
     round_rect_outline(vertices, x, y, w, h, radius, to_fcolor(colour));
     int indices[34 * 3];
-    const int n = round_rect_indices(indices, 1);
-    draw_mesh(renderer, stamp_round_rect, colour, vertices, 32, indices, n);
+    const int n = round_rect_indices(indices, middle);
+    // Rims are drawn once into a backdrop: not worth keeping.
+    draw_mesh(renderer, middle ? stamp_round_rect : 0, colour, vertices, 32, indices, n);
+}
+
+} // namespace
+
+void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
+                     Colour colour) {
+    fill_round_shape(renderer, x, y, w, h, radius, colour, 1);
 }
 
 void fill_round_rim(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
                     Colour colour) {
-    SDL_Vertex vertices[32];
-    round_rect_outline(vertices, x, y, w, h, radius, to_fcolor(colour));
-    int indices[32 * 3];
-    const int n = round_rect_indices(indices, 0);
-    draw_mesh(renderer, 0, colour, vertices, 32, indices, n);
+    fill_round_shape(renderer, x, y, w, h, radius, colour, 0);
 }
 
 void draw_panel(SDL_Renderer* renderer, float x, float y, float w, float h, Colour fill,

@@ -142,15 +142,7 @@ TEST(BoardShadow, RimsGiveThePictureOfWholeLayers) {
         draw_plain_board(whole.renderer, placement);
         SDL_FlushRenderer(rims.renderer);
         SDL_FlushRenderer(whole.renderer);
-        int differing = 0;
-        for (int y = 0; y < 1080; y++) {
-            const Uint8* p =
-                static_cast<const Uint8*>(rims.surface->pixels) + y * rims.surface->pitch;
-            const Uint8* q =
-                static_cast<const Uint8*>(whole.surface->pixels) + y * whole.surface->pitch;
-            differing += std::memcmp(p, q, 1920 * 4) != 0;
-        }
-        EXPECT_EQ(differing, 0) << "rows differ";
+        EXPECT_EQ(differing_pixels(rims.surface, whole.surface), 0);
         // The shadow does show: right of the board and below it.
         EXPECT_FALSE(same_rgb(rims.pixel(static_cast<int>(placement.x + placement.size) + 10,
                                          static_cast<int>(placement.y + placement.size / 2)),

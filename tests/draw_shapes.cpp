@@ -152,15 +152,7 @@ TEST(FillRoundRect, SamePixelsAsOneFanAroundTheCentre) {
         fill_round_rect_as_one_fan(fan.renderer, c.x, c.y, c.w, c.h, c.radius, c.colour);
         SDL_FlushRenderer(cut.renderer);
         SDL_FlushRenderer(fan.renderer);
-        int differing = 0;
-        for (int y = 0; y < 520; y++) {
-            const Uint8* a =
-                static_cast<const Uint8*>(cut.surface->pixels) + y * cut.surface->pitch;
-            const Uint8* b =
-                static_cast<const Uint8*>(fan.surface->pixels) + y * fan.surface->pitch;
-            for (int x = 0; x < 480 * 4; x++) differing += a[x] != b[x];
-        }
-        EXPECT_EQ(differing, 0);
+        EXPECT_EQ(differing_pixels(cut.surface, fan.surface), 0);
     }
 }
 

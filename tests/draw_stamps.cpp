@@ -35,21 +35,6 @@ void map(SDL_Renderer* renderer, const Mapping& m) {
     SDL_SetRenderViewport(renderer, nullptr);
 }
 
-// Pixels whose channels differ; the unused byte of a format without alpha is no channel.
-int differing_pixels(SDL_Surface* a, SDL_Surface* b) {
-    const SDL_PixelFormatDetails* details = SDL_GetPixelFormatDetails(a->format);
-    const Uint32 channels = details->Rmask | details->Gmask | details->Bmask | details->Amask;
-    int differing = 0;
-    for (int y = 0; y < a->h; y++) {
-        const Uint32* p =
-            reinterpret_cast<const Uint32*>(static_cast<Uint8*>(a->pixels) + y * a->pitch);
-        const Uint32* q =
-            reinterpret_cast<const Uint32*>(static_cast<Uint8*>(b->pixels) + y * b->pitch);
-        for (int x = 0; x < a->w; x++) differing += ((p[x] ^ q[x]) & channels) != 0;
-    }
-    return differing;
-}
-
 // The shape drawn once on a new renderer (straight from its triangles), and drawn again after
 // a first time (from the kept picture), give the same pixels.
 void expect_kept_like_drawn(const Shape& shape, const Mapping& m, int w, int h) {

@@ -1,7 +1,5 @@
 // The kept backdrop of the play screen: the frames it gives are the frames drawn straight, in
 // windows of any shape, and it follows the game.
-#include <cstring>
-
 #include "board/looks.h"
 #include "board/view.h"
 #include "draw/backdrop.h"
@@ -65,17 +63,6 @@ bool same_pixel(SDL_Color a, SDL_Color b) {
 bool is_colour(SDL_Color c, Colour want) {
     return same_pixel(c, SDL_Color{static_cast<Uint8>(want), static_cast<Uint8>(want >> 8),
                                    static_cast<Uint8>(want >> 16), 255});
-}
-
-int differing_pixels(SDL_Surface* a, SDL_Surface* b) {
-    if (a->w != b->w || a->h != b->h) return -1;
-    int differing = 0;
-    for (int y = 0; y < a->h; y++) {
-        const Uint8* p = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
-        const Uint8* q = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
-        for (int x = 0; x < a->w; x++) differing += std::memcmp(p + 4 * x, q + 4 * x, 4) != 0;
-    }
-    return differing;
 }
 
 // The first frame draws the backdrop into its kept picture, the next only copies it: both are
