@@ -6,6 +6,7 @@
 
 #include "app/sound.h"
 #include "board/looks.h"
+#include "draw/backdrop.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
 #include "play/turn.h"
@@ -114,6 +115,10 @@ void handle_event(App* app, SDL_Event* event) {
         if (app->renderer && SDL_GetRenderOutputSize(app->renderer, &w, &h)) fit_board_art(w, h);
         break;
     }
+    case SDL_EVENT_RENDER_TARGETS_RESET:
+    case SDL_EVENT_RENDER_DEVICE_RESET:
+        invalidate_backdrop(); // its picture is gone with the renderer's textures
+        break;
     default:
         break;
     }

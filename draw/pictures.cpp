@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "draw/backdrop.h"
 #include "draw/pixel_cache.h"
 #include "draw/png.h"
 
@@ -287,7 +288,12 @@ void picture_release(int slot) {
     set_state(*s, slot_idle);
     unlock_pictures();
     if (image) SDL_DestroySurface(image);
-    if (s->texture) SDL_DestroyTexture(s->texture);
+    if (s->texture) {
+        SDL_DestroyTexture(s->texture);
+        // A later texture may come at the same address, which the kept backdrop would take
+        // for the one it was drawn with.
+        invalidate_backdrop();
+    }
     s->texture = nullptr;
 }
 
