@@ -8,7 +8,7 @@ CONFIGURE = prefix=$$(bash $(SETUP) --print-prefix | tail -n 1) && \
 PREFIX ?= /usr/local
 
 .PHONY: all build run test asan tsan fuzz bench tables format deps clean install uninstall deb \
-	deb-check
+	deb-check pictures-record pictures-compare
 
 all: build
 
@@ -100,6 +100,16 @@ deb: build
 # minutes the first time, see tests/deb_system.sh).
 deb-check: deb
 	@bash tests/deb_system.sh build
+
+# The screenshot set of tests/pictures.sh: recorded by the program REF (default: this build) into
+# PICTURES, then made again by this build and compared byte for byte with that record.
+REF ?= build/quillmarsh
+PICTURES ?= build/pictures-ref
+pictures-record: build
+	@JOBS=$(JOBS) bash tests/pictures.sh record "$(REF)" "$(PICTURES)"
+
+pictures-compare: build
+	@JOBS=$(JOBS) bash tests/pictures.sh compare build/quillmarsh "$(PICTURES)"
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
