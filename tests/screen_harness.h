@@ -75,41 +75,18 @@ class ScreenTest : public ::testing::Test {
         g_app.now = now;
         frame();
     }
-    // The pointer parked off the screen.
-    void idle(ScreenFunction screen = nullptr) {
-        reset_frame_input(&g_app.input);
-        point_at(-1.0f, -1.0f);
-        run(screen);
-    }
     void hover(float x, float y, ScreenFunction screen = nullptr) {
         reset_frame_input(&g_app.input);
         point_at(x, y);
         run(screen);
     }
+    // The pointer parked off the screen.
+    void idle(ScreenFunction screen = nullptr) { hover(-1.0f, -1.0f, screen); }
     // A release at (x, y), as a click on a button ends.
-    void click(float x, float y, ScreenFunction screen = nullptr) {
-        reset_frame_input(&g_app.input);
-        point_at(x, y);
-        g_app.input.released = 1;
-        g_app.input.held = 0;
-        run(screen);
-    }
-    void press(float x, float y) {
-        reset_frame_input(&g_app.input);
-        point_at(x, y);
-        g_app.input.pressed = 1;
-        g_app.input.held = 1;
-        run(nullptr);
-    }
+    void click(float x, float y, ScreenFunction screen = nullptr) { button(x, y, 0, 1, screen); }
+    void press(float x, float y) { button(x, y, 1, 0, nullptr); }
     // Pressed and released again within the one frame.
-    void tap(float x, float y) {
-        reset_frame_input(&g_app.input);
-        point_at(x, y);
-        g_app.input.pressed = 1;
-        g_app.input.released = 1;
-        g_app.input.held = 0;
-        run(nullptr);
-    }
+    void tap(float x, float y) { button(x, y, 1, 1, nullptr); }
     void right_click() {
         reset_frame_input(&g_app.input);
         g_app.input.right_click = 1;
@@ -162,6 +139,15 @@ class ScreenTest : public ::testing::Test {
     void point_at(float x, float y) {
         g_app.input.mouse_x = x;
         g_app.input.mouse_y = y;
+    }
+    // The left button at (x, y), held after a press that is not released in the same frame.
+    void button(float x, float y, int pressed, int released, ScreenFunction screen) {
+        reset_frame_input(&g_app.input);
+        point_at(x, y);
+        g_app.input.pressed = pressed;
+        g_app.input.released = released;
+        g_app.input.held = pressed && !released;
+        run(screen);
     }
     void run(ScreenFunction screen) {
         if (screen) {

@@ -2,11 +2,7 @@
 # Whole-program screenshot runs, headless: exit statuses, the picture's size, the failure line.
 set -u
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d "${TMPDIR:-/tmp}/qm-shell-shot-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/script_support.sh" shell_shot
 
 source "$(dirname "$0")/png_size.sh"
 
@@ -147,5 +143,4 @@ mkdir -p "$work/own"
 "$program" --saves "$work/own" --screen settings --clicks d6 --shot "$work/n.png" >"$work/out" 2>&1
 [ -s "$work/own/settings.txt" ] || fail "a setting clicked with --saves was not written"
 
-if [ "$failures" -eq 0 ]; then echo "shell_shot: all passed"; exit 0; fi
-exit 1
+finish
