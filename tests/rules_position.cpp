@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rules/position.h"
+#include "tests/hand_position.h"
 
 namespace {
 
@@ -22,16 +23,15 @@ PositionPtr game(int variant) {
 
 // A hand-made position from seven layout rows ('H' hunter, 'g' flock), as a lesson sets one up.
 PositionPtr board(int variant, const char* const rows[7], Side side, Point jumping = -1) {
-    PositionPtr p = game(variant);
-    p->flock_count = 0;
+    uint64_t hunters = 0;
+    uint64_t flock = 0;
     for (Point q = 0; q < kPointCount; q++) {
         const char c = rows[point_row(q)][point_column(q)];
-        p->points[q] = c == 'H' ? hunter_piece : c == 'g' ? flock_piece : empty_point;
-        p->flock_count += c == 'g';
+        hunters |= static_cast<uint64_t>(c == 'H') << q;
+        flock |= static_cast<uint64_t>(c == 'g') << q;
     }
-    p->side_to_move = side;
-    p->jumping_piece = jumping;
-    p->keys[0] = position_key(*p);
+    PositionPtr p(new Position{});
+    place_pieces(*p, variant, hunters, flock, side, jumping);
     return p;
 }
 
