@@ -2,7 +2,7 @@
 // Main thread only; mixing runs in the platform's audio thread.
 #pragma once
 
-#include "app/sound_names.h"
+#include "draw/sound_names.h"
 
 constexpr int kTrackCount = 6;
 

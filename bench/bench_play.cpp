@@ -40,7 +40,7 @@ int open_window() {
     g_settings.hints = 1;
     g_settings.coords = 1;
     setup_defaults(&g_app.setup);
-    g_app.setup.variant = 2;
+    g_app.setup.variant = variant_asalto;
     g_app.setup.slots[0].computer = 1;
     g_app.setup.slots[1].computer = 0;
     g_app.now = 1000;

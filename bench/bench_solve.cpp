@@ -73,7 +73,7 @@ void BM_SolveQuery(benchmark::State& state) {
             state.PauseTiming();
             reader_free(reader);
             reader = tables_reader(*t);
-            new_game(p[0], 0);
+            new_game(p[0], variant_meadow);
             play_move_words(p[0], game, nullptr);
             state.ResumeTiming();
             benchmark::DoNotOptimize(solve_position(*reader, p[0]));

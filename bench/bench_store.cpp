@@ -104,7 +104,7 @@ void BM_AutosavePerMove(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         ms.clear();
-        new_game(g_app.position, 2);
+        new_game(g_app.position, variant_asalto);
         uint32_t random = 99;
         state.ResumeTiming();
         for (int i = 0; i < 100; i++) {
@@ -112,7 +112,7 @@ void BM_AutosavePerMove(benchmark::State& state) {
             Move moves[kMaxLegalMoves];
             int32_t n = legal_moves(g_app.position, moves);
             if (n == 0) {
-                new_game(g_app.position, 2);
+                new_game(g_app.position, variant_asalto);
                 n = legal_moves(g_app.position, moves);
             }
             random = random * 1664525u + 1013904223u;

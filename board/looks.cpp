@@ -3,25 +3,30 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "board/variants.h"
 #include "draw/pictures.h"
 
+// cmake/assets.cmake reads the quoted file names.
 const PieceKindInfo piece_kind_table[kKindCount] = {
-    {"fox",
-     "Fox",
-     {"Red fox", "Arctic fox", "Silver fox", "Desert fox"},
-     {rgba(222, 96, 40), rgba(190, 214, 236), rgba(120, 126, 140), rgba(232, 186, 96)}},
-    {"goose",
-     "Geese",
-     {"White geese", "Greylag geese", "Canada geese", "Goslings"},
-     {rgba(240, 240, 232), rgba(166, 148, 130), rgba(112, 92, 74), rgba(248, 210, 70)}},
-    {"officer",
-     "Officers",
-     {"Blue officers", "Scarlet officers", "Green officers", "Black officers"},
-     {rgba(52, 92, 190), rgba(200, 44, 44), rgba(44, 116, 70), rgba(96, 98, 110)}},
-    {"soldier",
-     "Soldiers",
-     {"Redcoats", "Sky blue soldiers", "White soldiers", "Yellow soldiers"},
-     {rgba(206, 52, 48), rgba(120, 178, 226), rgba(236, 234, 226), rgba(226, 178, 50)}},
+    {.file_name = "fox",
+     .display_name = "Fox",
+     .look_names = {"Red fox", "Arctic fox", "Silver fox", "Desert fox"},
+     .look_colours = {rgba(222, 96, 40), rgba(190, 214, 236), rgba(120, 126, 140),
+                      rgba(232, 186, 96)}},
+    {.file_name = "goose",
+     .display_name = "Geese",
+     .look_names = {"White geese", "Greylag geese", "Canada geese", "Goslings"},
+     .look_colours = {rgba(240, 240, 232), rgba(166, 148, 130), rgba(112, 92, 74),
+                      rgba(248, 210, 70)}},
+    {.file_name = "officer",
+     .display_name = "Officers",
+     .look_names = {"Blue officers", "Scarlet officers", "Green officers", "Black officers"},
+     .look_colours = {rgba(52, 92, 190), rgba(200, 44, 44), rgba(44, 116, 70), rgba(96, 98, 110)}},
+    {.file_name = "soldier",
+     .display_name = "Soldiers",
+     .look_names = {"Redcoats", "Sky blue soldiers", "White soldiers", "Yellow soldiers"},
+     .look_colours = {rgba(206, 52, 48), rgba(120, 178, 226), rgba(236, 234, 226),
+                      rgba(226, 178, 50)}},
 };
 
 namespace {
@@ -144,7 +149,7 @@ void forget_art_start() {
 } // namespace
 
 int32_t piece_kind_for(int32_t variant, int32_t side) {
-    return variant == 2 ? side + 2 : side;
+    return variant_row(variant).kinds[side == kFlock ? kFlock : kHunter];
 }
 
 const char* kind_display_name(int32_t kind) {

@@ -24,7 +24,7 @@ struct PieceKindInfo {
 
 extern const PieceKindInfo piece_kind_table[kKindCount];
 
-// side + 2 in asalto (variant 2), else side.
+// The kind of a side's pieces in a variant (board/variants.h).
 int32_t piece_kind_for(int32_t variant, int32_t side);
 // Looks outside 0..3 read as look 0; kinds outside 0..3 as the fox.
 const char* kind_display_name(int32_t kind);

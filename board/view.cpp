@@ -11,12 +11,6 @@
 #include "rules/position.h"
 #include "store/settings.h"
 
-const BoardGeometry board_geometry[3] = {
-    {0.14f, 0.14f, 0.12f},
-    {0.14f, 0.14f, 0.12f},
-    {0.14f, 0.14f, 0.12f},
-};
-
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -37,10 +31,6 @@ constexpr Colour kSelectedRing = rgba(246, 190, 80);
 constexpr Colour kHoverRing = rgba(246, 240, 222);
 constexpr Colour kBeatenGlow = rgba(255, 70, 40, 150);
 
-int32_t valid_variant(int32_t variant) {
-    return variant >= 0 && variant < kVariantCount ? variant : 0;
-}
-
 bool valid_point(int32_t p) {
     return p >= 0 && p < kPointCount;
 }
@@ -57,25 +47,25 @@ float lerp(float a, float b, float t) {
 // The kind and look of a side's pieces in the game on the board.
 void draw_side_piece(const App* app, int32_t side, float x, float y, float size, float lift,
                      uint8_t alpha) {
-    const int32_t kind = piece_kind_for(valid_variant(app->position.variant), side);
+    const int32_t kind = piece_kind_for(app->position.variant, side);
     draw_piece(app->renderer, kind, app->play.players[side & 1].look, x, y, size, lift, alpha);
 }
 
 } // namespace
 
 void board_point_position(const BoardPlacement& placement, Point point, float* x, float* y) {
-    const BoardGeometry& g = board_geometry[valid_variant(placement.variant)];
+    const BoardGeometry& g = variant_row(placement.variant).geometry;
     *x = (static_cast<float>(point_column(point)) * g.spacing + g.left) * placement.size +
          placement.x;
     *y = (static_cast<float>(point_row(point)) * g.spacing + g.top) * placement.size + placement.y;
 }
 
 float board_piece_size(const BoardPlacement& placement) {
-    return board_geometry[valid_variant(placement.variant)].spacing * placement.size * 0.94f;
+    return variant_row(placement.variant).geometry.spacing * placement.size * 0.94f;
 }
 
 Point board_point_at(const BoardPlacement& placement, float x, float y) {
-    const float d = board_geometry[valid_variant(placement.variant)].spacing * placement.size;
+    const float d = variant_row(placement.variant).geometry.spacing * placement.size;
     const float r = 0.46f * d;
     const float a = 0.18f * d;
     for (Point p = 0; p < kPointCount; p++) {
@@ -88,7 +78,7 @@ Point board_point_at(const BoardPlacement& placement, float x, float y) {
 }
 
 void draw_plain_board(SDL_Renderer* renderer, const BoardPlacement& placement) {
-    const int32_t variant = valid_variant(placement.variant);
+    const int32_t variant = known_variant(placement.variant);
     const float x = placement.x;
     const float y = placement.y;
     const float size = placement.size;
@@ -153,7 +143,7 @@ void draw_board_with_shadow(App* app, const BoardPlacement& placement) {
 void draw_point_names(App* app, const BoardPlacement& placement) {
     if (!g_settings.coords) return;
     SDL_Renderer* renderer = app->renderer;
-    const BoardGeometry& g = board_geometry[valid_variant(placement.variant)];
+    const BoardGeometry& g = variant_row(placement.variant).geometry;
     for (int i = 0; i < 7; i++) {
         const float along = (static_cast<float>(i) * g.spacing + g.left) * placement.size;
         const float lx = placement.x + along;
@@ -176,7 +166,7 @@ void draw_board_view(App* app, const BoardPlacement& placement) {
 BackdropKey screen_backdrop_key(int32_t screen, int32_t variant) {
     BackdropKey key{};
     key.screen = screen;
-    key.variant = valid_variant(variant);
+    key.variant = known_variant(variant);
     key.pictures[0] = board_texture(key.variant, 0);
     key.pictures[1] = table_texture();
     key.settings = g_settings.coords;
@@ -187,7 +177,7 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
     SDL_Renderer* renderer = app->renderer;
     const Position& position = app->position;
     const PlayState& play = app->play;
-    const int32_t variant = valid_variant(position.variant);
+    const int32_t variant = known_variant(position.variant);
     const float h = board_piece_size(placement);
     const uint64_t now = app->now;
     const float pulse = 0.5f * std::sin(5.0f * (static_cast<float>(now % 62832) / 1000.0f)) + 0.5f;

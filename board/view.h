@@ -5,6 +5,7 @@
 #include <SDL3/SDL.h>
 #include <cstdint>
 
+#include "board/variants.h"
 #include "draw/backdrop.h"
 #include "rules/board.h"
 
@@ -16,15 +17,6 @@ struct BoardPlacement {
     float size;
     int32_t variant;
 };
-
-// Fractions of the board's side: column 0 and row 0 at 14 %, 12 % between neighbours.
-struct BoardGeometry {
-    float left;
-    float top;
-    float spacing;
-};
-
-extern const BoardGeometry board_geometry[3];
 
 void board_point_position(const BoardPlacement& placement, Point point, float* x, float* y);
 float board_piece_size(const BoardPlacement& placement);

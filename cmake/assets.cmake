@@ -3,7 +3,7 @@
 # The generated files are also copied into the source tree's assets/, the fallback asset root.
 
 # The sound names come from the one table that the program and the generator use.
-set(QM_SOUND_HEADER ${CMAKE_CURRENT_LIST_DIR}/../app/sound_names.h)
+set(QM_SOUND_HEADER ${CMAKE_CURRENT_LIST_DIR}/../draw/sound_names.h)
 file(READ ${QM_SOUND_HEADER} QM_SOUND_TEXT)
 string(REGEX MATCH "kSoundNames[^{]*{[^}]*}" QM_SOUND_TABLE "${QM_SOUND_TEXT}")
 string(REGEX MATCHALL "\"[a-z_]+\"" QM_SOUND_NAMES "${QM_SOUND_TABLE}")
@@ -14,17 +14,34 @@ if(NOT QM_SOUND_COUNT EQUAL 8)
 endif()
 list(JOIN QM_SOUND_NAMES "|" QM_SOUND_ALTERNATIVES)
 
+# The boards are named by the variant ids of the rules' table, the pieces by the file names of the
+# piece kinds' table.
+set(QM_VARIANT_HEADER ${CMAKE_CURRENT_LIST_DIR}/../rules/board.h)
+file(READ ${QM_VARIANT_HEADER} QM_VARIANT_TEXT)
+string(REGEX MATCHALL "\\.id = \"[a-z]+\"" QM_VARIANT_IDS "${QM_VARIANT_TEXT}")
+string(REGEX REPLACE "\\.id = \"([a-z]+)\"" "\\1" QM_VARIANT_IDS "${QM_VARIANT_IDS}")
+set(QM_KIND_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../board/looks.cpp)
+file(READ ${QM_KIND_SOURCE} QM_KIND_TEXT)
+string(REGEX MATCHALL "\\.file_name = \"[a-z]+\"" QM_KINDS "${QM_KIND_TEXT}")
+string(REGEX REPLACE "\\.file_name = \"([a-z]+)\"" "\\1" QM_KINDS "${QM_KINDS}")
+if(NOT QM_VARIANT_IDS OR NOT QM_KINDS)
+  message(FATAL_ERROR "no variant ids in ${QM_VARIANT_HEADER} or no piece kinds in ${QM_KIND_SOURCE}")
+endif()
+list(JOIN QM_VARIANT_IDS "|" QM_VARIANT_ALTERNATIVES)
+list(JOIN QM_KINDS "|" QM_KIND_ALTERNATIVES)
+
 # Run as a script (-P) this file copies the source assets without the generated files, so that
 # the copy can never put a stale sound or picture over what this build's generators wrote.
 if(CMAKE_SCRIPT_MODE_FILE)
   file(COPY ${QM_COPY_FROM}/ DESTINATION ${QM_COPY_TO}
     REGEX "/sfx/(${QM_SOUND_ALTERNATIVES})\\.ogg$" EXCLUDE
     REGEX "/icons/quillmarsh\\.png$" EXCLUDE
-    REGEX "/pieces/(fox|goose|officer|soldier)_[1-4]\\.png$" EXCLUDE
-    REGEX "/boards/(meadow|winter|asalto|table)(_small|_1040)?\\.png$" EXCLUDE)
+    REGEX "/pieces/(${QM_KIND_ALTERNATIVES})_[1-4]\\.png$" EXCLUDE
+    REGEX "/boards/(${QM_VARIANT_ALTERNATIVES}|table)(_small|_1040)?\\.png$" EXCLUDE)
   return()
 endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QM_SOUND_HEADER})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QM_SOUND_HEADER} ${QM_VARIANT_HEADER}
+  ${QM_KIND_SOURCE})
 
 set(QM_BUILD_ASSETS ${CMAKE_BINARY_DIR}/assets)
 set(QM_SOURCE_ASSETS ${PROJECT_SOURCE_DIR}/assets)
@@ -110,7 +127,7 @@ foreach(wood walnut oak greywood ash cherry maple)
 endforeach()
 # Each large board twice: 2048 px for tall displays, 1040 px (its size on the play screen) for
 # windows up to 1080 px tall, drawn from the same source rather than scaled down from the other.
-foreach(variant meadow winter asalto)
+foreach(variant IN LISTS QM_VARIANT_IDS)
   qm_artgen(${variant}.svg board ${variant} large)
   qm_artgen(${variant}_small.svg board ${variant} small)
   qm_rasterise(boards ${variant} ${variant} 0 ${QM_WOODS})
@@ -121,7 +138,7 @@ qm_artgen(felt.png felt 1920 1080)
 qm_artgen(table.svg table)
 qm_rasterise(boards table table 0 ${QM_ART}/felt.png)
 
-foreach(kind fox goose officer soldier)
+foreach(kind IN LISTS QM_KINDS)
   foreach(look 1 2 3 4)
     add_custom_command(
       OUTPUT ${QM_ART}/${kind}_${look}.svg

@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/sound.h"
+#include "board/variants.h"
 
 void start_move_animation(App* app, uint64_t start) {
     const Position& position = app->position;
@@ -35,7 +36,7 @@ void update_move_sounds(App* app) {
     }
     if (play->capture_start && !play->capture_sound_done && app->now >= play->capture_start) {
         play->capture_sound_done = 1;
-        play_sound(app->position.variant == 2 ? sound_take : sound_honk);
+        play_sound(variant_row(app->position.variant).capture_sound);
     }
     if (!play->lesson_mode && app->position.winner != -1 && !play->win_sound_done &&
         app->now >= play->result_at) {

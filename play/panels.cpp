@@ -5,6 +5,7 @@
 #include "ai/choose.h"
 #include "app/app.h"
 #include "board/looks.h"
+#include "board/variants.h"
 #include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
@@ -15,10 +16,6 @@
 #include "store/autosave.h"
 
 namespace {
-
-const char* flock_word(const Variant& variant) {
-    return variant.fortress_win ? "soldiers" : "geese";
-}
 
 int32_t tray_slots(const Variant& variant) {
     return variant.flock_count - variant.win_threshold + 1;
@@ -60,12 +57,13 @@ const char* side_status(const App* app, int32_t side, Colour* colour) {
         *colour = kAccent;
         return variant.forced_capture ? "You must jump again" : "Jump again, or stop";
     }
-    if (side == kFlock) return variant.fortress_win ? "Move a soldier" : "Move a goose";
+    const SideWords* words = variant_row(position.variant).words;
+    if (side == kFlock) return words[kFlock].prompt;
     if (hunter_can_take(position)) {
         *colour = kAccent;
         return variant.forced_capture ? "You must jump!" : "You can jump!";
     }
-    return variant.fortress_win ? "Move an officer" : "Move the fox";
+    return words[kHunter].prompt;
 }
 
 int32_t tray_pieces_shown(const App* app) {
@@ -82,23 +80,18 @@ void draw_goal(App* app, int32_t side, float x) {
     SDL_Renderer* r = app->renderer;
     const Position& position = app->position;
     const Variant& variant = variant_table[position.variant];
+    const VariantRow& row = variant_row(position.variant);
+    const char* flock = row.words[kFlock].pieces;
     if (side == kFlock) {
-        draw_text(r, x + 24.0f, 232.0f, 1.8f, kDimText, "%d %s left", position.flock_count,
-                  flock_word(variant));
+        draw_text(r, x + 24.0f, 232.0f, 1.8f, kDimText, "%d %s left", position.flock_count, flock);
         draw_text(r, x + 24.0f, 280.0f, 1.8f, kMainText, "To win:");
-        if (variant.fortress_win) {
-            draw_text(r, x + 24.0f, 314.0f, 1.8f, kDimText, "Fill all nine points of the");
-            draw_text(r, x + 24.0f, 342.0f, 1.8f, kDimText, "fortress, or trap the officers");
-        } else {
-            draw_text(r, x + 24.0f, 314.0f, 1.8f, kDimText, "Crowd the fox until it");
-            draw_text(r, x + 24.0f, 342.0f, 1.8f, kDimText, "cannot move");
-        }
+        draw_text(r, x + 24.0f, 314.0f, 1.8f, kDimText, "%s", row.flock_goal[0]);
+        draw_text(r, x + 24.0f, 342.0f, 1.8f, kDimText, "%s", row.flock_goal[1]);
         return;
     }
     const int32_t n = tray_slots(variant);
     draw_text(r, x + 24.0f, 232.0f, 1.8f, kMainText, "To win:");
-    draw_text(r, x + 24.0f, 260.0f, 1.8f, kDimText, "Jump over and take %d %s", n,
-              flock_word(variant));
+    draw_text(r, x + 24.0f, 260.0f, 1.8f, kDimText, "Jump over and take %d %s", n, flock);
     const int32_t taken = tray_pieces_shown(app);
     const PlayState& play = app->play;
     const int32_t kind = piece_kind_for(position.variant, kFlock);
@@ -164,7 +157,7 @@ void draw_header(App* app) {
     const Position& position = app->position;
     const int32_t move = position.winner == -1 ? position.move_count + 1 : position.move_count;
     draw_text(app->renderer, 34.0f, 944.0f, 2.0f, kDimText, "%s  \u00b7  Move %d",
-              variant_table[position.variant].name, move);
+              variant_row(position.variant).name, move);
 }
 
 void announce_warnings(App* app) {
@@ -172,30 +165,33 @@ void announce_warnings(App* app) {
     const int32_t c = position.plies_since_capture;
     const int32_t m = position.move_count;
     if (c < 0) return;
-    const int asalto = position.variant == 2;
+    const VariantRow& row = variant_row(position.variant);
     int32_t seen = 0;
     for (int32_t i = m - c; i <= m; i++) {
         if (i >= 0 && position.keys[i] == position.keys[m]) seen++;
     }
     if (seen == 2) {
         show_toast(app, "This position has come up twice. A third time wins for the %s",
-                   asalto ? "officers" : "fox");
+                   row.words[kHunter].pieces);
     } else {
         const int32_t turns = (100 - c) / 2;
         if (c % 2 != 0 || c < 60 || c > 100 || (turns != 20 && turns != 10 && turns != 5)) return;
-        show_toast(app, "%d turns left to take the %s", turns, asalto ? "fortress" : "fox");
+        show_toast(app, "%d turns left to take the %s", turns, row.flock_aim);
     }
     app->play.warning_toast = app->toast_start;
 }
 
 void result_reason(const Position& position, char* out, size_t out_size) {
-    const int asalto = position.variant == 2;
-    const char* flock = asalto ? "soldiers" : "geese";
-    const char* holder = asalto ? "The officers have" : "The fox has";
+    const SideWords* words = variant_row(position.variant).words;
+    const char* hunters = words[kHunter].pieces;
+    const char* flock = words[kFlock].pieces;
+    // A side of one piece is named in the singular: "the fox is", "the officers are".
+    const int one = variant_table[known_variant(position.variant)].hunter_count == 1;
+    const char* is = one ? "is" : "are";
+    const char* has = one ? "has" : "have";
     switch (position.end_reason) {
     case hunter_trapped:
-        std::snprintf(out, out_size, "%s",
-                      asalto ? "The officers are trapped" : "The fox is trapped");
+        std::snprintf(out, out_size, "The %s %s trapped", hunters, is);
         break;
     case fortress_filled:
         std::snprintf(out, out_size, "The soldiers have taken the fortress");
@@ -208,10 +204,12 @@ void result_reason(const Position& position, char* out, size_t out_size) {
         std::snprintf(out, out_size, "The %s cannot move", flock);
         break;
     case repetition:
-        std::snprintf(out, out_size, "%s held out: the same position came up three times", holder);
+        std::snprintf(out, out_size, "The %s %s held out: the same position came up three times",
+                      hunters, has);
         break;
     default:
-        std::snprintf(out, out_size, "%s held out: 50 turns each without a capture", holder);
+        std::snprintf(out, out_size, "The %s %s held out: 50 turns each without a capture", hunters,
+                      has);
         break;
     }
 }

@@ -27,7 +27,7 @@ void setup_defaults(GameSetup* setup) {
     setup->slots[1].computer = 1;
     setup->slots[0].level = 1;
     setup->slots[1].level = 1;
-    setup->variant = 0;
+    setup->variant = variant_meadow;
     setup->editing_name = 0;
 }
 

@@ -27,9 +27,10 @@ inline constexpr int8_t board_grid[49] = {
 inline constexpr int32_t direction_row_step[8] = {-1, -1, 0, 1, 1, 1, 0, -1};
 inline constexpr int32_t direction_column_step[8] = {0, 1, 1, 1, 0, -1, -1, -1};
 
+// The rules of one variant; what the screens show of it is the game's own table
+// (board/variants.h).
 struct Variant {
-    const char* id;
-    const char* name;
+    const char* id; // in save files, on the command line and in art file names
     int32_t slanting_lines;
     int32_t flock_slants;
     int32_t hunter_count;
@@ -41,42 +42,48 @@ struct Variant {
     const char* layout[7];
 };
 
+// The variant index that positions, save files and screens store: the place in variant_table.
+enum VariantIndex : int32_t { variant_meadow = 0, variant_winter = 1, variant_asalto = 2 };
+
 inline constexpr int kVariantCount = 3;
-inline constexpr Variant variant_table[kVariantCount] = {
-    {"meadow",
-     "Summer Meadow",
-     0,
-     0,
-     1,
-     8,
-     5,
-     0,
-     0,
-     0,
-     {"  ...  ", "  ...  ", ".......", "...H...", "..g.g..", "  ggg  ", "  ggg  "}},
-    {"winter",
-     "Winter Field",
-     1,
-     0,
-     1,
-     15,
-     8,
-     1,
-     0,
-     0,
-     {"  ...  ", "  ...  ", ".......", "g..H..g", "ggggggg", "  ggg  ", "  ggg  "}},
-    {"asalto",
-     "Asalto",
-     1,
-     1,
-     2,
-     20,
-     14,
-     0,
-     1,
-     1,
-     {"  ...  ", "  H.H  ", ".......", "ggggggg", "ggggggg", "  ggg  ", "  ggg  "}},
+inline constexpr Variant variant_table[] = {
+    {.id = "meadow",
+     .slanting_lines = 0,
+     .flock_slants = 0,
+     .hunter_count = 1,
+     .flock_count = 8,
+     .win_threshold = 5,
+     .flock_steps_back = 0,
+     .forced_capture = 0,
+     .fortress_win = 0,
+     .layout = {"  ...  ", "  ...  ", ".......", "...H...", "..g.g..", "  ggg  ", "  ggg  "}},
+    {.id = "winter",
+     .slanting_lines = 1,
+     .flock_slants = 0,
+     .hunter_count = 1,
+     .flock_count = 15,
+     .win_threshold = 8,
+     .flock_steps_back = 1,
+     .forced_capture = 0,
+     .fortress_win = 0,
+     .layout = {"  ...  ", "  ...  ", ".......", "g..H..g", "ggggggg", "  ggg  ", "  ggg  "}},
+    {.id = "asalto",
+     .slanting_lines = 1,
+     .flock_slants = 1,
+     .hunter_count = 2,
+     .flock_count = 20,
+     .win_threshold = 14,
+     .flock_steps_back = 0,
+     .forced_capture = 1,
+     .fortress_win = 1,
+     .layout = {"  ...  ", "  H.H  ", ".......", "ggggggg", "ggggggg", "  ggg  ", "  ggg  "}},
 };
+static_assert(sizeof variant_table / sizeof variant_table[0] == kVariantCount);
+
+// An index outside the table reads as the meadow.
+constexpr int32_t known_variant(int32_t variant) {
+    return variant >= 0 && variant < kVariantCount ? variant : variant_meadow;
+}
 
 constexpr int32_t point_row(Point p) {
     if (p <= 5) return p / 3;
@@ -108,7 +115,7 @@ constexpr Point neighbour(int32_t variant, Point p, Direction d) {
     return point_at(c + direction_column_step[d], r + direction_row_step[d]);
 }
 
-// 0 "meadow", 1 "winter", 2 "asalto", -1 for anything else (exact, case-sensitive).
+// The index of "meadow", "winter" or "asalto", -1 for anything else (exact, case-sensitive).
 int32_t variant_by_id(const char* text);
 
 // Writes the two-character name ("d4") and a NUL into out[3].

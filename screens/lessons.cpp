@@ -8,9 +8,9 @@ namespace {
 
 constexpr Lesson kNoLesson = {"", "", "", goal_reach, kHunter, "", "", ""};
 
-} // namespace
-
-const Lesson lesson_table[kVariantCount][kLessonSlots] = {
+// One group of lessons a variant, in the order of the variant table; each ends with an untitled
+// slot.
+const Lesson lesson_table[][kLessonSlots] = {
     // Summer Meadow
     {
         {"The fox moves",
@@ -126,6 +126,11 @@ const Lesson lesson_table[kVariantCount][kLessonSlots] = {
     },
 };
 
+static_assert(sizeof lesson_table / sizeof lesson_table[0] == kVariantCount,
+              "a group of lessons for each variant");
+
+} // namespace
+
 int32_t lesson_count(int32_t variant) {
     if (variant < 0 || variant >= kVariantCount) return 0;
     int32_t n = 0;
@@ -163,7 +168,7 @@ int32_t place_pieces(Position& position, const char* text, uint8_t piece) {
 int32_t position_from_text(Position& position, int32_t variant, const char* hunter,
                            const char* flock, int32_t side) {
     std::memset(&position, 0, sizeof position);
-    position.variant = (variant >= 0 && variant < kVariantCount) ? variant : 0;
+    position.variant = known_variant(variant);
     position.winner = -1;
     position.last_captured = -1;
     position.jumping_piece = -1;

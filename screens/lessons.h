@@ -29,9 +29,6 @@ struct Lesson {
 constexpr int kLessonSlots = 7;
 constexpr int kMaxLessonRings = 20;
 
-// Per variant, in the order of the variant table; each group ends with an untitled slot.
-extern const Lesson lesson_table[kVariantCount][kLessonSlots];
-
 // Lessons before the first untitled slot; 0 for a variant outside the table.
 int32_t lesson_count(int32_t variant);
 // The lesson in a slot; an untitled empty lesson for a variant or index outside the table.

@@ -53,7 +53,7 @@ constexpr int32_t kEscape = 27;
 void rules_screen(App* app) {
     SDL_Renderer* r = app->renderer;
     // The whole page but its button stays the same.
-    if (begin_backdrop(r, screen_backdrop_key(screen_rules, 0))) {
+    if (begin_backdrop(r, screen_backdrop_key(screen_rules, variant_meadow))) {
         draw_table_background(app);
         draw_text_centered(r, 960.0f, 40.0f, 5.5f, kMainText, "How to Play");
         draw_panel(r, 180.0f, 130.0f, 1560.0f, 836.0f, kPanelFill, kBorder);

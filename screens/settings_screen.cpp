@@ -46,7 +46,7 @@ const SettingsRow kRows[] = {
 
 void settings_screen(App* app) {
     SDL_Renderer* r = app->renderer;
-    if (begin_backdrop(r, screen_backdrop_key(screen_settings, 0))) {
+    if (begin_backdrop(r, screen_backdrop_key(screen_settings, variant_meadow))) {
         draw_table_background(app);
         draw_text_centered(r, 960.0f, 60.0f, 6.0f, kMainText, "Settings");
         draw_panel(r, 260.0f, 150.0f, 1400.0f, 790.0f, kPanelFill, kBorder);

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/sound.h"
 #include "board/looks.h"
+#include "board/variants.h"
 #include "board/view.h"
 #include "draw/backdrop.h"
 #include "draw/palette.h"
@@ -26,14 +27,6 @@ constexpr int32_t kReturn = 13;
 constexpr int32_t kEscape = 27;
 
 const char* const kPlaysAs[] = {"Human", "Computer"};
-
-const char* const kDescriptions[3][3] = {
-    {"One fox against 8 geese, straight lines only.", "The geese move forward or sideways,",
-     "never back. The simplest game."},
-    {"One fox against 15 geese. Only the fox may", "use the slanting lines, but the geese",
-     "may step back as well."},
-    {"Two officers hold a fortress against", "20 soldiers. An officer who can jump", "must jump."},
-};
 
 float field_x(int32_t editing) {
     return editing == 1 ? 80.0f : 1040.0f;
@@ -222,11 +215,11 @@ void setup_screen(App* app) {
             play_sound(sound_click);
         }
     }
-    const int variant = setup->variant >= 0 && setup->variant < kVariantCount ? setup->variant : 0;
-    draw_text(r, 728.0f, 896.0f, 3.0f, kAccent, "%s", variant_table[variant].name);
+    const VariantRow& chosen = variant_row(setup->variant);
+    draw_text(r, 728.0f, 896.0f, 3.0f, kAccent, "%s", chosen.name);
     for (int line = 0; line < 3; line++) {
         draw_text(r, 728.0f, 946.0f + 28.0f * static_cast<float>(line), 1.7f, kDimText, "%s",
-                  kDescriptions[variant][line]);
+                  chosen.description[line]);
     }
 
     if (ui_button(app, 1180.0f, 900.0f, 660.0f, 64.0f, "Swap sides", 1)) {

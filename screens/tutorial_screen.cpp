@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "app/sound.h"
 #include "board/looks.h"
+#include "board/variants.h"
 #include "board/view.h"
 #include "draw/palette.h"
 #include "draw/text.h"
@@ -35,10 +36,6 @@ constexpr float kButtonW = 182.0f;
 constexpr float kButtonH = 64.0f;
 
 TutorialState tutorial;
-
-int32_t valid_variant(int32_t variant) {
-    return variant >= 0 && variant < kVariantCount ? variant : 0;
-}
 
 // The done flag of a lesson slot, or nullptr outside the table.
 int32_t* done_flag(int32_t variant, int32_t lesson) {
@@ -103,7 +100,7 @@ void draw_left_panel(App* app, const Lesson& lesson, int32_t count, int busy) {
     SDL_Renderer* r = app->renderer;
     draw_panel(r, 30.0f, 30.0f, 380.0f, 870.0f, kPanelFill, kBorder);
     draw_text(r, 54.0f, 54.0f, 2.0f, kDimText, "%s  \u00b7  Lesson %d of %d",
-              variant_table[valid_variant(tutorial.variant)].name, tutorial.lesson + 1, count);
+              variant_row(tutorial.variant).name, tutorial.lesson + 1, count);
     draw_text(r, 54.0f, 96.0f, 3.0f, kAccent, "%s", fit_text(lesson.title, 3.0f, 340.0f));
     const float y = draw_wrapped_text(app, 156.0f, kMainText, lesson.text) + 26.0f;
 
@@ -156,8 +153,7 @@ void draw_right_panel(App* app, int32_t count, Choice* choice) {
             choice->sound = 1;
         }
     }
-    draw_text(r, 1534.0f, 224.0f, 2.2f, kAccent, "%s",
-              variant_table[valid_variant(tutorial.variant)].name);
+    draw_text(r, 1534.0f, 224.0f, 2.2f, kAccent, "%s", variant_row(tutorial.variant).name);
 
     for (int32_t i = 0; i < count; i++) {
         const float y = 268.0f + 54.0f * static_cast<float>(i);
@@ -205,7 +201,7 @@ void start_tutorial(App* app, int32_t variant, int32_t index) {
     play->lesson_mode = 1;
     play->menu_open = 0;
     app->screen = screen_tutorial;
-    variant = valid_variant(variant);
+    variant = known_variant(variant);
     const int32_t count = lesson_count(variant);
     if (index >= count) index = count - 1;
     if (index < 0) index = 0;
@@ -220,7 +216,7 @@ void start_lesson(App* app, int32_t variant, int32_t index) {
     tutorial.result = 0;
     if (!load_lesson_position(app->position, variant, index)) {
         SDL_Log("lesson %d of %s has a bad position", index + 1,
-                variant_table[valid_variant(variant)].id);
+                variant_table[known_variant(variant)].id);
     }
     tutorial.ring_count = lesson_rings(variant, index, tutorial.rings);
     PlayState* play = &app->play;

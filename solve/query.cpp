@@ -69,7 +69,7 @@ int threats_after(const Position& after, Side mover, Position& scratch) {
 } // namespace
 
 int solve_needs_geese(const Position& position) {
-    if (position.variant != 0 || position.winner >= 0) return 0;
+    if (position.variant != variant_meadow || position.winner >= 0) return 0;
     if (position.flock_count < kSolveMinGeese || position.flock_count > kSolveMaxGeese) return 0;
     return position.flock_count;
 }

@@ -46,8 +46,7 @@ int add_player(cJSON* list, const PlayerSlot& slot) {
 
 int build_document(cJSON* doc, const Position& position, const PlayerSlot* players,
                    const char* saved_text) {
-    const int32_t variant =
-        position.variant >= 0 && position.variant < kVariantCount ? position.variant : 0;
+    const int32_t variant = known_variant(position.variant);
     int32_t count = position.move_count;
     if (count < 0) count = 0;
     if (count > kMaxHistory) count = kMaxHistory;

@@ -6,6 +6,7 @@
 
 #include "app/app.h"
 #include "board/looks.h"
+#include "board/variants.h"
 #include "board/view.h"
 #include "draw/backdrop.h"
 #include "draw/palette.h"
@@ -74,12 +75,10 @@ void draw_save_details(SDL_Renderer* renderer, const SaveEntry& entry, float y) 
     std::snprintf(line, sizeof line, "%s  vs  %s", summary.players[0].name,
                   summary.players[1].name);
     draw_text(renderer, 410.0f, y + 16.0f, 2.6f, kMainText, "%s", fit_text(line, 2.6f, 760.0f));
-    const int32_t variant =
-        summary.variant >= 0 && summary.variant < kVariantCount ? summary.variant : 0;
     char details[512];
     const int lead = std::snprintf(
         details, sizeof details, "%s  \u00b7  moves played: %d  \u00b7  saved %s  \u00b7  ",
-        variant_table[variant].name, summary.moves_played, summary.saved);
+        variant_row(summary.variant).name, summary.moves_played, summary.saved);
     const size_t used = lead > 0 && static_cast<size_t>(lead) < sizeof details ? lead : 0;
     if (entry.winner == -1) {
         std::snprintf(details + used, sizeof details - used, "in progress");
@@ -166,7 +165,7 @@ void saves_screen(App* app) {
     if (saves.list_stale) rebuild_save_list(app);
     leave_question_holds_input(app);
 
-    if (begin_backdrop(renderer, screen_backdrop_key(screen_saves, 0))) {
+    if (begin_backdrop(renderer, screen_backdrop_key(screen_saves, variant_meadow))) {
         draw_table_background(app);
         draw_text_centered(renderer, 960.0f, 46.0f, 5.5f, kMainText, "Load Game");
         draw_panel(renderer, 240.0f, 120.0f, 1440.0f, 840.0f, kPanelFill, kBorder);

@@ -162,7 +162,7 @@ int engine_analyse(int argc, char** argv) {
     }
     auto* turns = static_cast<Turn*>(std::calloc(kMaxHistory, sizeof(Turn)));
     const int32_t count = turns ? game_turns(*game, turns, kMaxHistory) : 0;
-    const bool exact = variant == 0 && !by_search;
+    const bool exact = variant == variant_meadow && !by_search;
     void* reviews = std::calloc(static_cast<size_t>(count) + 1,
                                 exact ? sizeof(ExactReview) : sizeof(SearchReview));
     int status = 1;

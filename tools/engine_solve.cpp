@@ -125,7 +125,7 @@ void engine_close_tables(EngineTables& t) {
 }
 
 int engine_meadow_only(int variant) {
-    if (variant == 0) return 1;
+    if (variant == variant_meadow) return 1;
     std::fprintf(stderr, "solve: only the meadow is solved\n");
     return 0;
 }

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/sound_names.h"
+#include "draw/sound_names.h"
 #include "tools/ogg_pages.h"
 
 namespace {
