@@ -14,33 +14,18 @@ namespace {
 
 constexpr int32_t kEscape = 27;
 
-const char* const kOffOn[] = {"Off", "On"};
-const char* const kVolumes[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
-const char* const kTurnTimes[] = {"None", "0.5 s", "1 s", "2 s", "3 s", "5 s", "8 s"};
+// Rows from the top by their places; a row that works only while the one above it is on (the
+// volume under the sound) stands closer to it.
+constexpr float kFirstLabelY = 200.0f;
+constexpr float kRowPitch = 102.0f;
+constexpr float kJoinedPitch = 84.0f;
 
-struct SettingsRow {
-    const char* label;
-    const char* description; // nullptr for none
-    float label_y;
-    float row_y;
-    float row_width;
-    const char* const* options;
-    int count;
-    int32_t Settings::*field;
-};
-
-const SettingsRow kRows[] = {
-    {"Sound", nullptr, 200, 190, 260, kOffOn, 2, &Settings::sound},
-    {"Volume", nullptr, 284, 274, 700, kVolumes, 10, &Settings::volume},
-    {"Undo", "Offer the Undo button during a game", 386, 376, 260, kOffOn, 2, &Settings::undo},
-    {"Show possible moves", "Where a chosen piece can go, and what it would take", 488, 478, 260,
-     kOffOn, 2, &Settings::hints},
-    {"Computer turn time", "Shortest turn when two computers play each other", 590, 580, 700,
-     kTurnTimes, 7, &Settings::ai_delay},
-    {"Board letters and numbers", "Name the points along the frame", 692, 682, 260, kOffOn, 2,
-     &Settings::coords},
-    {"Full screen", "Also F11", 794, 784, 260, kOffOn, 2, &Settings::fullscreen},
-};
+const SettingRow* row_at(int32_t place) {
+    for (const SettingRow& row : settings_table) {
+        if (row.label && row.place == place) return &row;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -54,20 +39,24 @@ void settings_screen(App* app) {
     end_backdrop(r);
 
     int changed = 0;
-    for (const SettingsRow& row : kRows) {
-        draw_text(r, 300.0f, row.label_y, 2.6f, kMainText, "%s", row.label);
-        if (row.description) {
-            draw_text(r, 300.0f, row.label_y + 34.0f, 1.6f, kDimText, "%s", row.description);
+    float label_y = kFirstLabelY;
+    const SettingRow* above = nullptr;
+    for (int32_t place = 0; place < kSettingCount; place++) {
+        const SettingRow* row = row_at(place);
+        if (!row) continue;
+        if (above) label_y += above->field == row->needs ? kJoinedPitch : kRowPitch;
+        above = row;
+        draw_text(r, 300.0f, label_y, 2.6f, kMainText, "%s", row->label);
+        if (row->description) {
+            draw_text(r, 300.0f, label_y + 34.0f, 1.6f, kDimText, "%s", row->description);
         }
-        // The volume is stored from 1 and shown from option 0; it reads the sound switch after
-        // the Sound row, so switching sound off greys it out in the same frame.
-        const int is_volume = row.field == &Settings::volume;
-        const int offset = is_volume ? 1 : 0;
-        int choice = g_settings.*row.field - offset;
-        const int enabled = !is_volume || g_settings.sound;
-        if (ui_choice_row(app, 900.0f, row.row_y, row.row_width, 56.0f, row.options, row.count,
-                          &choice, enabled)) {
-            g_settings.*row.field = choice + offset;
+        // A row reads the setting it needs after that setting's own row, so switching the sound
+        // off greys out the volume in the same frame.
+        int choice = g_settings.*row->field - row->first_value;
+        const int enabled = !row->needs || g_settings.*row->needs;
+        if (ui_choice_row(app, 900.0f, label_y - 10.0f, row->width, 56.0f, row->options.names,
+                          row->options.count, &choice, enabled)) {
+            g_settings.*row->field = choice + row->first_value;
             changed = 1;
         }
     }

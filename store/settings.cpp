@@ -8,13 +8,6 @@
 #include "store/files.h"
 #include "store/path.h"
 
-const SettingKey settings_table[kSettingCount] = {
-    {"sound", &Settings::sound, 1},       {"volume", &Settings::volume, 10},
-    {"undo", &Settings::undo, 1},         {"hints", &Settings::hints, 1},
-    {"ai_delay", &Settings::ai_delay, 6}, {"fullscreen", &Settings::fullscreen, 1},
-    {"coords", &Settings::coords, 1},
-};
-
 Settings g_settings = kDefaultSettings;
 
 namespace {
@@ -56,7 +49,7 @@ void load_settings(const char* pref_dir) {
     char word[64];
     long long value = 0;
     while (std::fscanf(file, "%63s", word) == 1 && read_number(file, &value)) {
-        for (const SettingKey& entry : settings_table) {
+        for (const SettingRow& entry : settings_table) {
             if (std::strcmp(entry.key, word) == 0 && value >= 0 && value <= entry.highest) {
                 g_settings.*entry.field = static_cast<int32_t>(value);
             }
@@ -68,9 +61,10 @@ void load_settings(const char* pref_dir) {
 void save_settings(const char* pref_dir) {
     char path[1000];
     join_path(pref_dir, "settings.txt", path, sizeof path);
-    char text[kSettingCount * 24];
+    // Room for each line as the reader takes it: a word of up to 63 bytes and a 32-bit number.
+    char text[kSettingCount * 80];
     size_t used = 0;
-    for (const SettingKey& entry : settings_table) {
+    for (const SettingRow& entry : settings_table) {
         const int n = std::snprintf(text + used, sizeof text - used, "%s %d\n", entry.key,
                                     g_settings.*entry.field);
         if (n < 0 || static_cast<size_t>(n) >= sizeof text - used) return;
