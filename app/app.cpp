@@ -21,15 +21,15 @@
 
 App g_app;
 
-// Each screen's module fills in its entry when it lands; until then that screen draws nothing.
-ScreenFunction screen_functions[kScreenCount] = {
-    title_screen,    // title
-    setup_screen,    // setup
-    play_screen,     // play
-    saves_screen,    // saves
-    settings_screen, // settings
-    rules_screen,    // rules
-    tutorial_screen, // tutorial
+ScreenRow screen_table[kScreenCount] = {
+    {.screen = screen_title, .name = "title", .function = title_screen},
+    {.screen = screen_setup, .name = "setup", .function = setup_screen},
+    {.screen = screen_play, .name = "play", .menu_name = "menu", .function = play_screen},
+    {.screen = screen_saves, .name = "saves", .function = saves_screen},
+    {.screen = screen_settings, .name = "settings", .function = settings_screen},
+    {.screen = screen_rules, .name = "rules", .function = rules_screen},
+    // Only a lesson opens the tutorial.
+    {.screen = screen_tutorial, .function = tutorial_screen},
 };
 
 void reset_frame_input(FrameInput* input) {
@@ -149,8 +149,8 @@ void run_frame() {
     App* app = &g_app;
     SDL_SetRenderDrawColor(app->renderer, 0, 0, 0, 255);
     SDL_RenderClear(app->renderer);
-    if (app->screen >= 0 && app->screen < kScreenCount && screen_functions[app->screen]) {
-        screen_functions[app->screen](app);
+    if (app->screen >= 0 && app->screen < kScreenCount && screen_table[app->screen].function) {
+        screen_table[app->screen].function(app);
     }
     draw_toast(app);
 }

@@ -61,10 +61,17 @@ struct App {
 // The one App of the running program, zero-filled at start.
 extern App g_app;
 
-// The function of each Screen, by value; an empty entry draws nothing. Writable so that tests
-// can put a probe screen in.
 using ScreenFunction = void (*)(App* app);
-extern ScreenFunction screen_functions[kScreenCount];
+
+struct ScreenRow {
+    Screen screen;
+    const char* name = nullptr;        // for "--screen"
+    const char* menu_name = nullptr;   // for "--screen" too: the screen with the in-game menu open
+    ScreenFunction function = nullptr; // an empty one draws nothing
+};
+
+// Each Screen by value. Writable so that tests can put a probe screen in.
+extern ScreenRow screen_table[kScreenCount];
 
 // Clears what lasts one frame; the pointer and the held button carry over.
 void reset_frame_input(FrameInput* input);

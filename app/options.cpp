@@ -132,17 +132,13 @@ int print_info_option(int argc, char** argv) {
     return 0;
 }
 
-int32_t screen_by_name(const char* name) {
-    static const struct {
-        const char* name;
-        int32_t screen;
-    } names[] = {
-        {"title", screen_title}, {"setup", screen_setup}, {"play", screen_play},
-        {"menu", screen_play},   {"saves", screen_saves}, {"settings", screen_settings},
-        {"rules", screen_rules},
-    };
-    for (const auto& entry : names) {
-        if (std::strcmp(name, entry.name) == 0) return entry.screen;
+int32_t screen_by_name(const char* name, int* menu) {
+    for (const ScreenRow& row : screen_table) {
+        const int opens_menu = row.menu_name && std::strcmp(name, row.menu_name) == 0;
+        if (opens_menu || (row.name && std::strcmp(name, row.name) == 0)) {
+            if (menu) *menu = opens_menu;
+            return row.screen;
+        }
     }
     return -1;
 }

@@ -30,5 +30,6 @@ int parse_options(int argc, char** argv, Options* options);
 // stdout and returns 1, so the program ends at once; 0 when neither was given.
 int print_info_option(int argc, char** argv);
 
-// The Screen a "--screen" name selects ("menu" selects play), or -1 for an unknown name.
-int32_t screen_by_name(const char* name);
+// The Screen a "--screen" name selects, or -1 for an unknown name; *menu (when given) is 1 for a
+// name that opens the in-game menu over it ("menu" selects play so).
+int32_t screen_by_name(const char* name, int* menu = nullptr);

@@ -171,10 +171,11 @@ void apply_command_line(App* app, const Options* options) {
     command_line_game(app, options);
 
     if (options->screen) {
-        const int32_t screen = screen_by_name(options->screen);
+        int menu = 0;
+        const int32_t screen = screen_by_name(options->screen, &menu);
         if (screen >= 0) {
             app->screen = screen;
-            app->play.menu_open = std::strcmp(options->screen, "menu") == 0;
+            app->play.menu_open = menu;
         }
     }
     // The lesson comes last, so it wins over "--screen". The number is clamped before the

@@ -41,14 +41,14 @@ inline void clear_app(SDL_Renderer* renderer, const std::string& folder) {
 class ScreenTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::copy(std::begin(screen_functions), std::end(screen_functions), kept_screens);
+        std::copy(std::begin(screen_table), std::end(screen_table), kept_screens);
         reset_app();
     }
     void TearDown() override {
         stop_worker(&g_app);
         g_app = App{};
         g_settings = kDefaultSettings;
-        std::copy(std::begin(kept_screens), std::end(kept_screens), screen_functions);
+        std::copy(std::begin(kept_screens), std::end(kept_screens), screen_table);
         // The log is kept out of the output; a failed test shows what it said.
         if (HasFailure()) {
             for (const std::string& line : log.lines)
@@ -160,5 +160,5 @@ class ScreenTest : public ::testing::Test {
         g_app.now += frame_ms;
     }
 
-    ScreenFunction kept_screens[kScreenCount];
+    ScreenRow kept_screens[kScreenCount];
 };

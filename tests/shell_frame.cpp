@@ -305,7 +305,7 @@ TEST_F(ShellFrame, ToastPixelsFadeAndVanish) {
 }
 
 TEST_F(ShellFrame, ScreenIsDrawnFirstThenTheToast) {
-    screen_functions[screen_settings] = probe_screen;
+    screen_table[screen_settings].function = probe_screen;
     g_app.screen = screen_settings;
     g_app.now = 10;
     run_frame();
@@ -316,12 +316,12 @@ TEST_F(ShellFrame, ScreenIsDrawnFirstThenTheToast) {
     // The box at alpha 240 over white: 26·240/255 + 255·15/255.
     EXPECT_NEAR(canvas.at(960 - 48 - 30 + 8, 505).r, 39, 2);
     // An empty entry draws nothing; nor does a value out of the table.
-    const ScreenFunction kept = screen_functions[screen_play];
-    screen_functions[screen_play] = nullptr;
+    const ScreenFunction kept = screen_table[screen_play].function;
+    screen_table[screen_play].function = nullptr;
     g_app.screen = screen_play;
     g_app.toast_start = 0;
     run_frame();
-    screen_functions[screen_play] = kept;
+    screen_table[screen_play].function = kept;
     EXPECT_EQ(canvas.at(10, 10).r, 0);
     g_app.screen = 42;
     run_frame();

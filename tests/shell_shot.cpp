@@ -24,7 +24,7 @@ class ShellShot : public ScreenTest {
   protected:
     void SetUp() override {
         ScreenTest::SetUp();
-        for (ScreenFunction& f : screen_functions) f = probe_screen;
+        for (ScreenRow& row : screen_table) row.function = probe_screen;
         frames.clear();
     }
     // The defaults with "--shot" a file of that name in the scratch folder (shot_path).
