@@ -183,6 +183,14 @@ TEST(ShellOptions, ScreenNames) {
     for (const Case& c : cases) EXPECT_EQ(screen_by_name(c.name), c.screen) << c.name;
 }
 
+// The frame calls a screen's row by its value: a row out of place would draw another screen.
+TEST(ShellOptions, ScreenRowsStandAtTheirValues) {
+    for (int32_t i = 0; i < kScreenCount; i++) {
+        EXPECT_EQ(screen_table[i].screen, i);
+        EXPECT_NE(screen_table[i].function, nullptr) << i;
+    }
+}
+
 TEST(ShellOptions, SavesFolderGetsASeparator) {
     App* app = &g_app;
     EXPECT_EQ(find_pref_dir(app, "/tmp/qm-saves"), 1);

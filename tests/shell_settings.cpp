@@ -1,5 +1,6 @@
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -43,16 +44,66 @@ Settings with(int32_t Settings::*field, int32_t value) {
 }
 
 bool same(const Settings& a, const Settings& b) {
-    return a.sound == b.sound && a.volume == b.volume && a.undo == b.undo && a.hints == b.hints &&
-           a.ai_delay == b.ai_delay && a.fullscreen == b.fullscreen && a.coords == b.coords;
+    for (const SettingRow& row : settings_table) {
+        if (a.*row.field != b.*row.field) return false;
+    }
+    return true;
 }
 
 std::string show(const Settings& s) {
-    char text[128];
-    std::snprintf(text, sizeof text,
-                  "sound %d volume %d undo %d hints %d ai_delay %d fs %d coords %d", s.sound,
-                  s.volume, s.undo, s.hints, s.ai_delay, s.fullscreen, s.coords);
+    std::string text;
+    for (const SettingRow& row : settings_table) {
+        text += std::string(row.key) + " " + std::to_string(s.*row.field) + " ";
+    }
     return text;
+}
+
+// Every field of the record has one row, so the file and the screen miss none of them.
+TEST(SettingRows, OneRowEachWithItsDefaultInRange) {
+    EXPECT_EQ(sizeof(Settings), kSettingCount * sizeof(int32_t));
+    for (int i = 0; i < kSettingCount; i++) {
+        const SettingRow& row = settings_table[i];
+        SCOPED_TRACE(row.key);
+        for (int j = 0; j < i; j++) {
+            EXPECT_NE(row.field, settings_table[j].field);
+            EXPECT_STRNE(row.key, settings_table[j].key);
+        }
+        // The reader takes a word of up to 63 bytes.
+        EXPECT_LE(std::strlen(row.key), 63u);
+        EXPECT_EQ(std::strcspn(row.key, " \t\n"), std::strlen(row.key));
+        EXPECT_GE(row.default_value, 0);
+        EXPECT_LE(row.default_value, row.highest);
+        EXPECT_EQ(kDefaultSettings.*row.field, row.default_value);
+    }
+}
+
+// The shown rows fill the screen's places from the top, and each option stands for a value that
+// the file keeps; a row that needs another setting comes after that setting's row.
+TEST(SettingRows, ScreenRowsOfferOnlyValuesTheFileKeeps) {
+    int shown = 0;
+    for (const SettingRow& row : settings_table) shown += row.label != nullptr;
+    for (int32_t place = 0; place < shown; place++) {
+        const SettingRow* found = nullptr;
+        for (const SettingRow& row : settings_table) {
+            if (!row.label || row.place != place) continue;
+            EXPECT_EQ(found, nullptr) << "two rows in place " << place;
+            found = &row;
+        }
+        ASSERT_NE(found, nullptr) << "no row in place " << place;
+        SCOPED_TRACE(found->key);
+        EXPECT_GE(found->options.count, 2);
+        EXPECT_GT(found->width, 0.0f);
+        EXPECT_GE(found->first_value, 0);
+        EXPECT_LE(found->first_value + found->options.count - 1, found->highest);
+        if (found->needs) {
+            int needed_place = -1;
+            for (const SettingRow& row : settings_table) {
+                if (row.field == found->needs && row.label) needed_place = row.place;
+            }
+            EXPECT_GE(needed_place, 0);
+            EXPECT_LT(needed_place, place);
+        }
+    }
 }
 
 TEST_F(ShellSettings, FileCases) {
@@ -103,6 +154,21 @@ TEST_F(ShellSettings, FileCases) {
     for (const Case& c : cases) {
         const Settings got = load_text(c.text);
         EXPECT_TRUE(same(got, c.expected)) << '"' << c.text << "\" gave " << show(got);
+    }
+}
+
+// Each value that a row accepts is written and read back as it was, the other rows with it.
+TEST_F(ShellSettings, EveryValueOfEveryRowRoundTrips) {
+    for (const SettingRow& row : settings_table) {
+        for (int32_t value = 0; value <= row.highest; value++) {
+            SCOPED_TRACE(testing::Message() << row.key << " " << value);
+            const Settings written = with(row.field, value);
+            g_settings = written;
+            save_settings(pref_dir.c_str());
+            g_settings = with(row.field, value == 0 ? 1 : 0);
+            load_settings(pref_dir.c_str());
+            EXPECT_TRUE(same(g_settings, written)) << show(g_settings);
+        }
     }
 }
 
