@@ -374,13 +374,26 @@ TEST(PngSave, FailureRemovesOnlyWhatItCreated) {
     EXPECT_EQ(std::filesystem::read_symlink(to_picture), elsewhere);
     EXPECT_EQ(read_bytes(to_picture), read_bytes(elsewhere));
 
-    // A file already under the temporary's name is not this call's: it and the picture stay.
-    write_file(old_picture, "an older picture");
-    write_file(old_picture + ".tmp", "someone's file");
-    EXPECT_EQ(png_save(picture, old_picture.c_str(), error, sizeof error), 0);
-    EXPECT_EQ(std::string(error), old_picture + ".tmp: File exists");
-    EXPECT_EQ(read_file(old_picture), "an older picture");
-    EXPECT_EQ(read_file(old_picture + ".tmp"), "someone's file");
+    // A temporary left by a killed run does not block the picture; a link planted under its
+    // name is removed, never written through.
+    const std::string victim = dir.file("victim");
+    write_file(victim, "not a picture");
+    for (const bool link_left : {false, true}) {
+        SCOPED_TRACE(link_left ? "a link left" : "a file left");
+        write_file(old_picture, "an older picture");
+        if (link_left) {
+            std::filesystem::create_symlink(victim, old_picture + ".tmp");
+        } else {
+            write_file(old_picture + ".tmp", "half a picture");
+        }
+        ASSERT_EQ(png_save(picture, old_picture.c_str(), error, sizeof error), 1) << error;
+        EXPECT_FALSE(exists(old_picture + ".tmp"));
+        EXPECT_FALSE(std::filesystem::is_symlink(old_picture + ".tmp"));
+        SDL_Surface* loaded = png_load(old_picture.c_str(), error, sizeof error);
+        ASSERT_NE(loaded, nullptr) << error;
+        SDL_DestroySurface(loaded);
+    }
+    EXPECT_EQ(read_file(victim), "not a picture");
     SDL_DestroySurface(empty);
     SDL_DestroySurface(picture);
 }
