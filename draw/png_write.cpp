@@ -115,10 +115,11 @@ int deflate_into(z_stream* z, Stripe* stripe, unsigned char* in, size_t size, in
             stripe->out = bigger;
             stripe->capacity = grown;
         }
+        const size_t room = stripe->capacity - stripe->used;
         z->next_out = stripe->out + stripe->used;
-        z->avail_out = static_cast<uInt>(stripe->capacity - stripe->used);
+        z->avail_out = room < UINT_MAX ? static_cast<uInt>(room) : UINT_MAX;
         const int result = deflate(z, flush);
-        stripe->used = stripe->capacity - z->avail_out;
+        stripe->used = static_cast<size_t>(z->next_out - stripe->out);
         if (result == Z_STREAM_ERROR) return 0;
         if (flush == Z_FINISH) {
             if (result == Z_STREAM_END) return 1;
