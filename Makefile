@@ -35,14 +35,14 @@ asan:
 		ctest --output-on-failure -j $(JOBS) --timeout 900 -L 'shell'
 
 # The threaded code's tests under the thread sanitizer: the computer player, the play screen's
-# worker and the solver. The whole-game tests repeat the worker's protocol hundreds of times and
+# worker, the solver and the PNG writer's stripes. The whole-game tests repeat the worker's protocol hundreds of times and
 # only add minutes there.
 tsan:
 	@$(call CONFIGURE,build-tsan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TSAN=ON)
-	@cmake --build build-tsan -j $(JOBS) --target test_ai test_play test_solve
+	@cmake --build build-tsan -j $(JOBS) --target test_ai test_play test_solve test_draw
 	@# The value iteration's threads are the test's own; the solver's run in every other test.
 	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
-		-L 'test_ai|test_play|test_solve' -E 'PlayGames|ValueIteration' --timeout 900
+		-L 'test_ai|test_play|test_solve|test_draw' -E 'PlayGames|ValueIteration' --timeout 900
 
 # The save-file reader under libFuzzer with the address and undefined sanitizers, built by clang
 # 14, for FUZZ_SECONDS. Seeds come from the writer and the reader's test cases; the corpus grows
