@@ -25,7 +25,7 @@ constexpr int kDeflateLevel = 2;
 // A picture is cut into at most kMaxStripes stripes of at least kStripeRows rows, by its height
 // only, so the file's bytes do not depend on the machine that writes it.
 constexpr int kStripeRows = 64;
-constexpr int kMaxStripes = 8;
+constexpr int kMaxStripes = 16;
 constexpr unsigned char kUpFilter = 2;
 
 void set_error(char* error, size_t error_size, const char* message) {
