@@ -7,7 +7,8 @@ CONFIGURE = prefix=$$(bash $(SETUP) --print-prefix | tail -n 1) && \
 
 PREFIX ?= /usr/local
 
-.PHONY: all build run test asan tsan fuzz bench tables format deps clean install uninstall
+.PHONY: all build run test asan tsan fuzz bench tables format deps clean install uninstall deb \
+	deb-check pictures-record pictures-compare
 
 all: build
 
@@ -35,14 +36,17 @@ asan:
 		ctest --output-on-failure -j $(JOBS) --timeout 900 -L 'shell'
 
 # The threaded code's tests under the thread sanitizer: the computer player, the play screen's
-# worker, the solver and the PNG writer's stripes. The whole-game tests repeat the worker's protocol hundreds of times and
-# only add minutes there.
+# worker, the solver, the pictures' decoders and the PNG writer's stripes (the draw and board
+# tests; the board tests want the built pictures and sounds). The whole-game tests repeat the
+# worker's protocol hundreds of times and only add minutes there.
 tsan:
 	@$(call CONFIGURE,build-tsan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TSAN=ON)
-	@cmake --build build-tsan -j $(JOBS) --target test_ai test_play test_solve test_draw
+	@cmake --build build-tsan -j $(JOBS) --target test_ai test_play test_solve test_draw test_board \
+		qm_assets
 	@# The value iteration's threads are the test's own; the solver's run in every other test.
 	@cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS) \
-		-L 'test_ai|test_play|test_solve|test_draw' -E 'PlayGames|ValueIteration' --timeout 900
+		-L 'test_ai|test_play|test_solve|test_draw|test_board' -E 'PlayGames|ValueIteration' \
+		--timeout 900
 
 # The save-file reader under libFuzzer with the address and undefined sanitizers, built by clang
 # 14, for FUZZ_SECONDS. Seeds come from the writer and the reader's test cases; the corpus grows
@@ -74,6 +78,7 @@ bench: build
 	@if [ -x build/bench/quillmarsh-bench-store ]; then ./build/bench/quillmarsh-bench-store; fi
 	@if [ -x build/bench/quillmarsh-bench-png ]; then ./build/bench/quillmarsh-bench-png; fi
 	@./build/bench/quillmarsh-solve-query
+	@bash scripts/bench-engine.sh ./build/tools/quillmarsh-engine
 	@./build/tools/quillmarsh-engine perft meadow 6
 	@./build/tools/quillmarsh-engine perft winter 5
 	@./build/tools/quillmarsh-engine perft asalto 5
@@ -84,6 +89,27 @@ install: build
 
 uninstall:
 	@cmake -P cmake/uninstall.cmake build/install_manifest.txt
+
+# The same install under /usr as a Debian package, build/quillmarsh_VERSION_ARCH.deb (see README,
+# "Installing"); its path is the last line printed.
+deb: build
+	@cd build && if ! cpack >cpack.log 2>&1; then cat cpack.log; exit 1; fi
+	@sed -n 's/^CPack: - package: \(.*\) generated\.$$/\1/p' build/cpack.log
+
+# The package on a fresh Debian 12 made by debootstrap: install, start, remove (root; a few
+# minutes the first time, see tests/deb_system.sh).
+deb-check: deb
+	@bash tests/deb_system.sh build
+
+# The screenshot set of tests/pictures.sh: recorded by the program REF (default: this build) into
+# PICTURES, then made again by this build and compared byte for byte with that record.
+REF ?= build/quillmarsh
+PICTURES ?= build/pictures-ref
+pictures-record: build
+	@JOBS=$(JOBS) bash tests/pictures.sh record "$(REF)" "$(PICTURES)"
+
+pictures-compare: build
+	@JOBS=$(JOBS) bash tests/pictures.sh compare build/quillmarsh "$(PICTURES)"
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,5 +1,6 @@
 #include "ai/choose.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -64,6 +65,15 @@ int32_t level_by_name(const char* text) {
         if (!*a && !*b) return i;
     }
     return -1;
+}
+
+void shuffle_moves(Move* moves, int32_t count, Rng& rng) {
+    for (int32_t i = count; i >= 2; i--) {
+        const uint32_t j = rng_below(rng, static_cast<uint32_t>(i));
+        const Move m = moves[i - 1];
+        moves[i - 1] = moves[j];
+        moves[j] = m;
+    }
 }
 
 SearchNode search_prepare(SearchContext& context, const Position& position, Position& scratch) {
@@ -156,8 +166,13 @@ Move search_deepen(SearchContext& context, const SearchNode& root, Move* moves, 
     return result;
 }
 
-Move choose_move_with(const Position& position, Level level, uint64_t seed,
-                      std::atomic<int32_t>* stop_flag, double seconds, SearchStats* stats) {
+namespace {
+
+// The move choice under a time limit of `seconds` (infinite for none) and a node budget (0 for
+// none).
+Move choose_root(const Position& position, Level level, uint64_t seed,
+                 std::atomic<int32_t>* stop_flag, double seconds, uint64_t node_limit,
+                 SearchStats* stats) {
     if (stats) *stats = SearchStats{0, 0, 0, 0, 0.0};
     Move moves[kMaxLegalMoves];
     const int32_t count = legal_moves(position, moves);
@@ -165,12 +180,7 @@ Move choose_move_with(const Position& position, Level level, uint64_t seed,
 
     Rng rng;
     rng_seed(rng, seed);
-    for (int32_t i = count; i >= 2; i--) {
-        const uint32_t j = rng_below(rng, static_cast<uint32_t>(i));
-        const Move m = moves[i - 1];
-        moves[i - 1] = moves[j];
-        moves[j] = m;
-    }
+    shuffle_moves(moves, count, rng);
 
     auto* context = static_cast<SearchContext*>(std::calloc(1, sizeof(SearchContext)));
     auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
@@ -186,6 +196,7 @@ Move choose_move_with(const Position& position, Level level, uint64_t seed,
     context->table = table;
     context->stop_flag = stop_flag;
     context->deadline = search_clock() + seconds;
+    context->node_limit = node_limit;
     const SearchNode root = search_prepare(*context, position, *scratch);
     std::free(scratch);
 
@@ -194,6 +205,18 @@ Move choose_move_with(const Position& position, Level level, uint64_t seed,
     table_free(table);
     std::free(context);
     return result;
+}
+
+} // namespace
+
+Move choose_move_with(const Position& position, Level level, uint64_t seed,
+                      std::atomic<int32_t>* stop_flag, double seconds, SearchStats* stats) {
+    return choose_root(position, level, seed, stop_flag, seconds, 0, stats);
+}
+
+Move choose_move_nodes(const Position& position, Level level, uint64_t seed,
+                       std::atomic<int32_t>* stop_flag, uint64_t node_limit, SearchStats* stats) {
+    return choose_root(position, level, seed, stop_flag, HUGE_VAL, node_limit, stats);
 }
 
 Move choose_move(const Position& position, Level level, uint64_t seed,

@@ -51,10 +51,22 @@ Move choose_move(const Position& position, Level level, uint64_t seed,
 Move choose_move_with(const Position& position, Level level, uint64_t seed,
                       std::atomic<int32_t>* stop_flag, double seconds, SearchStats* stats);
 
+// The node budget of a hint and of the review of a turn: about a quarter of a second on one core.
+// A budget of nodes rather than of time gives a position the same answer on every machine.
+constexpr uint64_t kHintNodes = 5000000;
+constexpr Level kHintLevel = 3; // searched as Expert: no noise, deepening until the budget is used
+// The same with no time limit but a budget of nodes: the search stops at its first stop-flag
+// check (every 2048 nodes) at or after node_limit nodes, so that the answer depends on the
+// position, level, seed and budget alone.
+Move choose_move_nodes(const Position& position, Level level, uint64_t seed,
+                       std::atomic<int32_t>* stop_flag, uint64_t node_limit, SearchStats* stats);
+
 // Index of the level named text, ignoring ASCII case; -1 when none matches.
 int32_t level_by_name(const char* text);
 
 // The root machinery that choose_move runs, open for fixed-depth benchmarks.
+// Fisher-Yates from the end: the shuffle decides among root moves of equal score.
+void shuffle_moves(Move* moves, int32_t count, Rng& rng);
 // Fills the context for position (not the deadline, stop flag or table), pushes the game's keys
 // since its last capture (replayed on scratch) and the root's, and returns the root node.
 SearchNode search_prepare(SearchContext& context, const Position& position, Position& scratch);

@@ -25,6 +25,17 @@ constexpr uint64_t to_grid(uint64_t x) {
            (((x >> 27) & 0x7ull) << 37) | (((x >> 30) & 0x7ull) << 44);
 }
 
+// Each Point's bit on the grid.
+struct PointGrid {
+    uint64_t bits[kPointCount];
+};
+constexpr PointGrid point_grid() {
+    PointGrid g{};
+    for (int32_t p = 0; p < kPointCount; p++) g.bits[p] = to_grid(1ull << p);
+    return g;
+}
+constexpr PointGrid kPointGrid = point_grid();
+
 constexpr uint64_t grid_mask(int which) {
     // which: 0 every board place, 1 columns 0..5, 2 columns 1..6, 3 even row + column.
     uint64_t m = 0;
@@ -111,33 +122,46 @@ constexpr bool side_steps_in(const Variant& v, int32_t side, int32_t d) {
     return !(d & 1) || v.flock_slants;
 }
 
-// The longest step list of a side in a variant: search_context_fill pads every list to it.
-constexpr int32_t step_width_of(int32_t variant, int32_t side) {
-    int32_t width = 0;
-    for (int32_t p = 0; p < kPointCount; p++) {
-        int32_t n = 0;
-        for (int32_t d = 0; d < kDirectionCount; d++) {
-            if (side_steps_in(variant_table[variant], side, d) && neighbour(variant, p, d) >= 0)
-                n++;
-        }
-        width = n > width ? n : width;
-    }
-    return width;
+// A step in direction d moves by a fixed amount on the grid, so that the empty grid shifted to a
+// piece puts the state of every neighbour at a fixed bit: the piece's step window. The grid is
+// shifted up by kWindowReach first, which keeps the window's shift amount positive.
+constexpr int32_t kWindowReach = 8;
+constexpr int32_t kGridStep[kDirectionCount] = {-7, -6, 1, 8, 7, 6, -1, -8};
+
+constexpr int32_t window_bit(int32_t d) {
+    return kWindowReach + kGridStep[d];
 }
 
+struct PointGridIndex {
+    int8_t index[kPointCount];
+};
+constexpr PointGridIndex point_grid_index() {
+    PointGridIndex g{};
+    for (int32_t p = 0; p < kPointCount; p++) {
+        g.index[p] = static_cast<int8_t>(std::countr_zero(to_grid(1ull << p)));
+    }
+    return g;
+}
+constexpr PointGridIndex kGridIndex = point_grid_index();
+
+// Steps of the pieces in `pieces`, in Point and direction order; empty_window is the empty grid
+// shifted up by kWindowReach. The directions a side never steps in are left out when compiled.
 template <int32_t V, int32_t Side>
-inline int32_t add_steps(const SearchContext& c, uint64_t pieces, uint64_t empty, Move* out) {
-    constexpr int32_t side = Side;
+inline int32_t add_steps(const SearchContext& c, uint64_t pieces, uint64_t empty_window,
+                         Move* out) {
+    constexpr const Variant& v = variant_table[V];
     int32_t n = 0;
     while (pieces) {
         const int32_t p = std::countr_zero(pieces);
         pieces &= pieces - 1;
-        if (!(c.step_mask[side][p] & empty)) continue;
-        // The same length for every Point, so the loop's end is always foreseen.
-        constexpr int32_t width = step_width_of(V, Side);
-        for (int32_t k = 0; k < width; k++) {
-            out[n] = c.step_move[side][p][k];
-            n += static_cast<int32_t>((empty >> c.step_to[side][p][k]) & 1);
+        const uint32_t open =
+            static_cast<uint32_t>(empty_window >> kGridIndex.index[p]) & c.step_window[Side][p];
+        if (!open) continue;
+#pragma GCC unroll 8
+        for (int32_t d = 0; d < kDirectionCount; d++) {
+            if (!side_steps_in(v, Side, d) || ((d & 1) && !v.slanting_lines)) continue;
+            out[n] = c.step_by_direction[Side][p][d];
+            n += static_cast<int32_t>((open >> window_bit(d)) & 1);
         }
     }
     return n;
@@ -229,17 +253,18 @@ void search_context_fill(SearchContext& c, int32_t variant, int32_t win_threshol
     }
     for (int32_t p = 0; p < kPointCount; p++) {
         for (int32_t side = 0; side < 2; side++) {
-            int32_t n = 0;
             uint64_t mask = 0;
+            uint32_t window = 0;
             for (int32_t d = 0; d < kDirectionCount; d++) {
                 const int32_t t = c.neighbours[p][d];
+                c.step_by_direction[side][p][d] = 0;
                 if (t < 0 || !side_steps_in(v, side, d)) continue;
-                c.step_move[side][p][n] = make_move(p, t);
-                c.step_to[side][p][n++] = static_cast<int8_t>(t);
+                c.step_by_direction[side][p][d] = make_move(p, t);
                 mask |= bit(t);
+                window |= 1u << window_bit(d);
             }
-            c.step_count[side][p] = static_cast<int8_t>(n);
             c.step_mask[side][p] = mask;
+            c.step_window[side][p] = window;
         }
         int32_t n = 0;
         c.jump_over_mask[p] = 0;
@@ -255,15 +280,6 @@ void search_context_fill(SearchContext& c, int32_t variant, int32_t win_threshol
             n++;
         }
         c.jump_count[p] = static_cast<int8_t>(n);
-    }
-    // The generator reads every list to the side's longest; the rest never lands on an empty place.
-    for (int32_t side = 0; side < 2; side++) {
-        for (int32_t p = 0; p < kPointCount; p++) {
-            for (int32_t k = c.step_count[side][p]; k < kDirectionCount; k++) {
-                c.step_to[side][p][k] = 63;
-                c.step_move[side][p][k] = 0;
-            }
-        }
     }
     std::memset(c.jump_mid, -1, sizeof c.jump_mid);
     std::memset(c.jump_index, -1, sizeof c.jump_index);
@@ -344,10 +360,13 @@ SearchNode search_node_from(const Position& position) {
     return (key ^ bit(move_from(move)) ^ bit(move_to(move))) & ~(0x7Full << 45);
 }
 
-[[gnu::always_inline]] static inline uint64_t
-child_key_of(const SearchContext& c, const SearchNode& node, uint64_t key, Move move) {
+// The key after a move that takes nothing: a step of either side, or the stop move. The turn
+// passes and no jump goes on.
+[[gnu::always_inline]] static inline uint64_t step_key(const SearchNode& node, uint64_t key,
+                                                       Move move) {
     if (node.side == kFlock) return flock_step_key(key, move);
-    return key_of(apply_of(c, node, move));
+    const uint64_t hunters = node.hunters ^ bit(move_from(move)) ^ bit(move_to(move));
+    return key_of(SearchNode{hunters, node.flock, kFlock, -1, 0});
 }
 
 template <int32_t V> static int32_t evaluate_of(const SearchContext& c, const SearchNode& node) {
@@ -359,28 +378,28 @@ template <int32_t V> static int32_t evaluate_of(const SearchContext& c, const Se
     int32_t e = 100 * (popcount(flock) - c.win_threshold);
 
     int32_t mobility = 0;
+    uint64_t room_g = 0; // the hunter pieces on the grid, where the room grows from
     for (uint64_t h = hunters; h; h &= h - 1) {
-        const int n = popcount(c.adjacent[std::countr_zero(h)] & empty);
+        const int32_t p = std::countr_zero(h);
+        const int n = popcount(c.adjacent[p] & empty);
         if (n == 0) e += 30;
         mobility += n;
+        room_g |= kPointGrid.bits[p];
     }
     e -= 5 * mobility;
 
     // Room by repeated one-step growth on the grid, every direction at once. A slanting step
-    // is a sideways step from an even place followed by a step up or down.
+    // is a sideways step from an even place followed by a step up or down; the sideways steps
+    // that land on odd places are exactly those that started from even ones.
     const uint64_t flock_g = to_grid(flock);
     const uint64_t open_g = kGridBoard & ~flock_g;
-    uint64_t room_g = to_grid(hunters);
     int32_t exposed_penalty;
     if constexpr (v.slanting_lines != 0) {
+        constexpr uint64_t odd = kGridBoard & ~kGridEven;
         for (;;) {
-            const uint64_t even = room_g & kGridEven;
-            const uint64_t up_down =
-                room_g | ((even >> 1) & kGridLeft) | ((even << 1) & kGridRight);
-            const uint64_t grown =
-                (room_g | ((room_g >> 1) & kGridLeft) | ((room_g << 1) & kGridRight) |
-                 (up_down << 7) | (up_down >> 7)) &
-                open_g;
+            const uint64_t sideways = ((room_g >> 1) & kGridLeft) | ((room_g << 1) & kGridRight);
+            const uint64_t up_down = room_g | (sideways & odd);
+            const uint64_t grown = (room_g | sideways | (up_down << 7) | (up_down >> 7)) & open_g;
             if (grown == room_g) break;
             room_g = grown;
         }
@@ -410,10 +429,10 @@ template <int32_t V> static int32_t evaluate_of(const SearchContext& c, const Se
     return node.side == kFlock ? e : -e;
 }
 
-// The evaluation depends on the pieces and the side only, which are the key's low 46 bits, and
-// its score fits in the 17 bits above the mark.
+// The evaluation from the flock's view depends on the pieces only, which are the key's low 45
+// bits; the side to move only gives its sign. Its score fits in the 17 bits above the mark.
 [[gnu::always_inline]] static inline uint64_t memo_tag(uint64_t key) {
-    return (key & ((1ull << 46) - 1)) | (1ull << 46);
+    return (key & ((1ull << 45) - 1)) | (1ull << 46);
 }
 
 [[gnu::always_inline]] static inline uint64_t& memo_entry(SearchContext& c, uint64_t key) {
@@ -426,10 +445,14 @@ template <int32_t V>
     constexpr uint64_t kTagMask = (1ull << 47) - 1;
     const uint64_t tag = memo_tag(key);
     uint64_t& entry = memo_entry(c, key);
-    if ((entry & kTagMask) == tag) return static_cast<int32_t>(static_cast<int64_t>(entry) >> 47);
+    const int32_t sign = node.side == kFlock ? 1 : -1;
+    if ((entry & kTagMask) == tag) {
+        return sign * static_cast<int32_t>(static_cast<int64_t>(entry) >> 47);
+    }
     const int32_t score = evaluate_of<V>(c, node);
-    if (score >= -(1 << 16) && score < (1 << 16)) {
-        entry = tag | (static_cast<uint64_t>(static_cast<int64_t>(score)) << 47);
+    const int32_t flock_view = sign * score;
+    if (flock_view >= -(1 << 16) && flock_view < (1 << 16)) {
+        entry = tag | (static_cast<uint64_t>(static_cast<int64_t>(flock_view)) << 47);
     }
     return score;
 }
@@ -461,10 +484,21 @@ int32_t evaluate(const SearchContext& c, const SearchNode& node) {
 
 // One node, compiled for each variant (its rules become constants) and twice for each: for the
 // capture-only search at the horizon (depth <= 0, whose children are all horizon nodes too) and
-// for the full-width search above it.
+// for the full-width search above it. A node first makes the tests that may settle it without a
+// search (node_search); the rest searches its moves (search_moves). Most horizon nodes end in
+// an evaluation, so their tests are compiled into the parent and only a node with jumps to
+// search makes a call.
 template <int32_t V, bool Horizon>
-static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth,
-                           int32_t ply, int32_t alpha, int32_t beta);
+[[gnu::always_inline]] static inline int32_t node_search(SearchContext& c, const SearchNode& node,
+                                                         uint64_t key, int32_t depth, int32_t ply,
+                                                         int32_t alpha, int32_t beta);
+
+// A full-width node (depth > 0), out of line.
+template <int32_t V>
+static int32_t full_node(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth,
+                         int32_t ply, int32_t alpha, int32_t beta) {
+    return node_search<V, false>(c, node, key, depth, ply, alpha, beta);
+}
 
 template <int32_t V>
 [[gnu::always_inline]] static inline int32_t
@@ -472,30 +506,44 @@ child_score(SearchContext& c, int32_t side_before, const SearchNode& child, uint
             int32_t depth, int32_t ply, int32_t alpha, int32_t beta) {
     if (child.side == side_before) {
         if (depth <= 0) return node_search<V, true>(c, child, key, depth, ply + 1, alpha, beta);
-        return node_search<V, false>(c, child, key, depth, ply + 1, alpha, beta);
+        return full_node<V>(c, child, key, depth, ply + 1, alpha, beta);
     }
     if (depth - 1 <= 0) {
         return -node_search<V, true>(c, child, key, depth - 1, ply + 1, -beta, -alpha);
     }
-    return -node_search<V, false>(c, child, key, depth - 1, ply + 1, -beta, -alpha);
+    return -full_node<V>(c, child, key, depth - 1, ply + 1, -beta, -alpha);
+}
+
+// The moves of a node that the tests did not settle: the jumps are listed in moves already, the
+// steps of steps_side (or -1 for none) follow them in a full-width node.
+template <int32_t V, bool Horizon>
+[[gnu::always_inline]] static inline int32_t
+search_moves(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth, int32_t ply,
+             int32_t alpha, int32_t beta, Move* moves, int32_t jumps, int32_t steps_side);
+
+// The search of a horizon node's jumps, out of line.
+template <int32_t V>
+static int32_t horizon_jumps(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth,
+                             int32_t ply, int32_t alpha, int32_t beta, Move* moves, int32_t jumps) {
+    return search_moves<V, true>(c, node, key, depth, ply, alpha, beta, moves, jumps, -1);
 }
 
 template <int32_t V, bool Horizon>
-static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth,
-                           int32_t ply, int32_t alpha, int32_t beta) {
+[[gnu::always_inline]] static inline int32_t node_search(SearchContext& c, const SearchNode& node,
+                                                         uint64_t key, int32_t depth, int32_t ply,
+                                                         int32_t alpha, int32_t beta) {
     c.nodes++;
     if ((c.nodes & (poll_interval - 1)) == 0) {
         if ((c.stop_flag && c.stop_flag->load(std::memory_order_relaxed)) ||
-            search_clock() > c.deadline) {
+            (c.node_limit && c.nodes >= c.node_limit) || search_clock() > c.deadline) {
             c.stopped = 1;
             return 0;
         }
     }
     if (c.stopped) return 0;
 
-    TableEntry& slot = c.table[table_index(key)];
     // The probe is a likely cache miss: start the load while the moves are generated.
-    if (!Horizon) __builtin_prefetch(&slot);
+    if (!Horizon) __builtin_prefetch(&c.table[table_index(key)]);
     // Most horizon nodes end in an evaluation, whose memo is a likely miss too.
     if (Horizon) __builtin_prefetch(&memo_entry(c, key));
 
@@ -508,40 +556,31 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
         return ply - win_score;
     }
 
-    // At the horizon only the jumps are searched, so the rest of the list is only asked whether
-    // it would be empty.
+    // The jumps come first in the list. The steps that follow them are listed only once the
+    // node is known to search its moves: before that (and at the horizon, which searches only
+    // the jumps) the list is only asked whether it would be empty.
     const uint64_t empty = kBoardMask & ~(hunters | flock);
     Move moves[kMaxLegalMoves];
-    int32_t count = 0; // moves in the list (at the horizon: the jumps only)
     int32_t jumps = 0;
     int has_moves = 0;
+    int32_t steps_side = -1; // whose steps follow the jumps, or -1 when none do
     if (side == kHunter) {
         const uint64_t pieces = node.jumping_piece >= 0 ? bit(node.jumping_piece) : hunters;
         jumps = add_jumps(c, pieces, flock, empty, moves);
-        count = jumps;
         has_moves = jumps > 0;
         if (node.jumping_piece >= 0) {
             if constexpr (v.forced_capture != 0) {
                 if (jumps == 0) return ply - win_score;
             } else {
-                if (!Horizon) moves[count++] = make_move(node.jumping_piece, node.jumping_piece);
                 has_moves = 1;
             }
         } else if (jumps == 0 || !v.forced_capture) {
-            if (!Horizon) {
-                count += add_steps<V, kHunter>(c, hunters, empty, moves + count);
-                has_moves = count > 0;
-            } else if (!has_moves) {
-                has_moves = has_step(c, kHunter, hunters, empty);
-            }
+            steps_side = kHunter;
+            if (!has_moves) has_moves = has_step(c, kHunter, hunters, empty);
         }
     } else {
-        if (!Horizon) {
-            count = add_steps<V, kFlock>(c, flock, empty, moves);
-            has_moves = count > 0;
-        } else {
-            has_moves = has_step(c, kFlock, flock, empty);
-        }
+        steps_side = kFlock;
+        has_moves = has_step(c, kFlock, flock, empty);
     }
     if (!has_moves) return ply - win_score;
 
@@ -561,10 +600,29 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
 
     if (ply >= max_ply) return evaluate_memo<V>(c, node, key);
 
+    if constexpr (Horizon) {
+        if (jumps == 0) return evaluate_memo<V>(c, node, key);
+        return horizon_jumps<V>(c, node, key, depth, ply, alpha, beta, moves, jumps);
+    } else {
+        return search_moves<V, false>(c, node, key, depth, ply, alpha, beta, moves, jumps,
+                                      steps_side);
+    }
+}
+
+template <int32_t V, bool Horizon>
+[[gnu::always_inline]] static inline int32_t
+search_moves(SearchContext& c, const SearchNode& node, uint64_t key, int32_t depth, int32_t ply,
+             int32_t alpha, int32_t beta, Move* moves, int32_t jumps, int32_t steps_side) {
+    constexpr const Variant& v = variant_table[V];
+    const uint64_t flock = node.flock;
+    const uint64_t hunters = node.hunters;
+    const uint64_t empty = kBoardMask & ~(hunters | flock);
+    const int32_t side = node.side;
+    TableEntry& slot = c.table[table_index(key)];
+    const uint32_t bucket = table_index(key) >> (kTableBits - kKeyFilterBits);
     const int32_t alpha_in = alpha;
     int32_t best = -infinite_score;
     if constexpr (Horizon) {
-        if (jumps == 0) return evaluate_memo<V>(c, node, key);
         if (jumps > 1) __builtin_prefetch(&slot); // for the table move's ordering bonus
         if constexpr (v.forced_capture == 0) {
             const int32_t s = evaluate_memo<V>(c, node, key);
@@ -572,12 +630,25 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
             if (s > alpha) alpha = s;
             best = s;
         }
-        count = jumps;
     } else if (slot.key == key && slot.depth >= depth) {
         const int32_t s = from_table_score(slot.score, ply);
         if (slot.bound == bound_exact || (slot.bound == bound_lower && s >= beta) ||
             (slot.bound == bound_upper && s <= alpha)) {
             return s;
+        }
+    }
+
+    int32_t count = jumps; // moves in the list (at the horizon: the jumps only)
+    if constexpr (!Horizon) {
+        if (node.jumping_piece >= 0) {
+            if constexpr (v.forced_capture == 0) {
+                moves[count++] = make_move(node.jumping_piece, node.jumping_piece);
+            }
+        } else if (steps_side == kHunter) {
+            count +=
+                add_steps<V, kHunter>(c, hunters, to_grid(empty) << kWindowReach, moves + count);
+        } else if (steps_side == kFlock) {
+            count += add_steps<V, kFlock>(c, flock, to_grid(empty) << kWindowReach, moves + count);
         }
     }
 
@@ -617,10 +688,15 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
         first_pick = rank_place(top);
     }
 
-    if (!Horizon && depth >= 2) {
-        // Children that probe the table: start their loads now, while the siblings run.
-        for (int32_t i = 0; i < count; i++) {
-            __builtin_prefetch(&c.table[table_index(child_key_of(c, node, key, moves[i]))]);
+    if (!Horizon && (depth >= 2 || side == kFlock)) {
+        // Children that probe the table: start their loads now, while the siblings run. At
+        // depth 1 the hunter's replies are horizon nodes, which read their entry to order two
+        // or more jumps.
+        for (int32_t i = 0; i < jumps; i++) {
+            __builtin_prefetch(&c.table[table_index(key_of(apply_of(c, node, moves[i])))]);
+        }
+        for (int32_t i = jumps; i < count; i++) {
+            __builtin_prefetch(&c.table[table_index(step_key(node, key, moves[i]))]);
         }
     }
     c.key_stack[c.key_count++] = key;
@@ -633,9 +709,8 @@ static int32_t node_search(SearchContext& c, const SearchNode& node, uint64_t ke
             const Move m = moves[pick];
             moves[pick] = moves[i];
             moves[i] = m;
-            const int32_t picked = rank[pick];
+            // The move from place i now stands at pick; place i itself is not looked at again.
             rank[pick] = (rank[i] & ~255) | (255 - pick);
-            rank[i] = (picked & ~255) | (255 - i);
         }
         const SearchNode child = apply_of(c, node, moves[i]);
         const uint64_t child_key = side == kFlock ? flock_step_key(key, moves[i]) : key_of(child);
@@ -690,7 +765,7 @@ template <int32_t V>
 static int32_t search_node_of(SearchContext& c, const SearchNode& node, int32_t depth, int32_t ply,
                               int32_t alpha, int32_t beta) {
     if (depth <= 0) return node_search<V, true>(c, node, key_of(node), depth, ply, alpha, beta);
-    return node_search<V, false>(c, node, key_of(node), depth, ply, alpha, beta);
+    return full_node<V>(c, node, key_of(node), depth, ply, alpha, beta);
 }
 
 int32_t search_node(SearchContext& c, const SearchNode& node, int32_t depth, int32_t ply,

@@ -23,7 +23,9 @@ constexpr int32_t history_cap = 1 << 22;
 constexpr int kTableBits = 20;
 constexpr uint32_t kTableSize = 1u << kTableBits;
 constexpr int kKeyStackSize = 188;
-constexpr int kEvalMemoBits = 17;
+// 256 KB: half a core's level-2 cache. A larger memo saves evaluations but its misses cost more
+// than they save, most of all while other programs share the machine's caches.
+constexpr int kEvalMemoBits = 15;
 constexpr int kKeyFilterBits = 12;
 
 struct SearchNode {
@@ -59,18 +61,18 @@ struct SearchContext {
     // repetition scan is skipped when none can match. Rebuilt from the stack by search_node.
     uint8_t key_filter[1u << kKeyFilterBits];
     uint64_t nodes;
-    double deadline; // calendar seconds
+    double deadline;     // calendar seconds
+    uint64_t node_limit; // stop at the first poll after this many nodes; 0 for no limit
     std::atomic<int32_t>* stop_flag;
     int32_t stopped;
 
     // Derived from the tables above by search_context_fill, for the move generator.
-    // Step targets by side and Point, in direction order, with their count and mask. Every list
-    // is padded to the full width with target 63, a bit no empty mask has.
-    int8_t step_to[2][kPointCount][kDirectionCount];
-    int8_t step_count[2][kPointCount];
+    // Steps by side and Point: every target as a mask, the steps by direction as moves (0 where
+    // there is none), and the directions as bits of the step window (see add_steps).
     uint64_t step_mask[2][kPointCount];
-    Move step_move[2][kPointCount][kDirectionCount]; // the same steps as moves
-    Move jump_move[kPointCount][kDirectionCount];    // the jumps below as moves
+    Move step_by_direction[2][kPointCount][kDirectionCount];
+    uint32_t step_window[2][kPointCount];
+    Move jump_move[kPointCount][kDirectionCount]; // the jumps below as moves
     // Jumps by Point, in direction order: over which Point to which Point.
     int8_t jump_over[kPointCount][kDirectionCount];
     int8_t jump_to[kPointCount][kDirectionCount];
@@ -82,8 +84,8 @@ struct SearchContext {
     // By Point and the Point jumped over: the jump's place in the lists above and where it lands.
     int8_t jump_index[kPointCount][kPointCount];
     int8_t jump_land[kPointCount][kPointCount];
-    // Evaluations already made, by pieces and side: the key's low 46 bits, a mark bit and the
-    // score above them; 0 when empty. Emptied by search_context_fill.
+    // Evaluations already made, by pieces: the key's low 45 bits, a mark bit and the score from
+    // the flock's view above them; 0 when empty. Emptied by search_context_fill.
     uint64_t eval_memo[1u << kEvalMemoBits];
 };
 
@@ -93,8 +95,8 @@ TableEntry* table_alloc();
 void table_free(TableEntry* table);
 
 // Fills the variant, threshold, neighbour, adjacency, fortress and derived tables and empties the
-// evaluation memo. Leaves the table pointer, history, key stack, counters, deadline and stop
-// flag alone.
+// evaluation memo. Leaves the table pointer, history, key stack, counters, deadline, node limit
+// and stop flag alone.
 void search_context_fill(SearchContext& context, int32_t variant, int32_t win_threshold);
 
 // The calendar clock in seconds (UTC seconds plus nanoseconds).

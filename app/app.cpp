@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "app/sound.h"
+#include "board/looks.h"
+#include "draw/backdrop.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
 #include "play/turn.h"
@@ -105,6 +107,17 @@ void handle_event(App* app, SDL_Event* event) {
                 input->right_click = 1;
             }
         }
+        break;
+    case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
+    case SDL_EVENT_WINDOW_DISPLAY_CHANGED: {
+        int w = 0;
+        int h = 0;
+        if (app->renderer && SDL_GetRenderOutputSize(app->renderer, &w, &h)) fit_board_art(w, h);
+        break;
+    }
+    case SDL_EVENT_RENDER_TARGETS_RESET:
+    case SDL_EVENT_RENDER_DEVICE_RESET:
+        invalidate_backdrop(); // its picture is gone with the renderer's textures
         break;
     default:
         break;

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "app/app.h"
 #include "app/options.h"
@@ -113,13 +116,10 @@ static void bench_first_frame(App* app, const char* path) {
 static void play_scripted_moves(App* app, const char* moves) {
     char list[4096];
     std::snprintf(list, sizeof list, "%s", moves);
-    char* rest = list;
-    while (char* word = strsep(&rest, " ,")) {
-        if (!*word) continue;
-        Move move = 0;
-        if (!parse_move(word, &move) || !play_move(app->position, move)) {
-            SDL_Log("not a legal move: %s", word);
-        }
+    MoveWord refused;
+    for (const char* rest = list; !play_move_words(app->position, rest, &refused);
+         rest = refused.start + refused.length) {
+        SDL_Log("not a legal move: %.*s", static_cast<int>(refused.length), refused.start);
     }
 }
 
@@ -210,6 +210,7 @@ static void main_loop(App* app) {
         app->now = SDL_GetTicks();
         run_frame();
         SDL_RenderPresent(app->renderer);
+        update_art();
         // A control drawn before the input reached it shows the change in the next frame.
         if (events) redraw_next(app);
         if (first_frame_file) {
@@ -240,6 +241,12 @@ static int start_video(int shot) {
 
 int app_main(int argc, char** argv) {
     if (print_info_option(argc, argv)) return 0;
+#ifdef __GLIBC__
+    // Pictures of megabytes are decoded, copied into textures and freed. By default glibc then
+    // serves blocks up to the size of the largest freed one from its heaps, which keep the
+    // memory; a fixed threshold gives every such block back when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     App* app = &g_app;
     Options options;
     if (!parse_options(argc, argv, &options)) return 2;
@@ -256,6 +263,8 @@ int app_main(int argc, char** argv) {
         return 1;
     }
     find_asset_root(app->asset_root, sizeof app->asset_root);
+    // The pictures decode while the window opens.
+    begin_loading_art(app->asset_root, !shot);
 
     SDL_WindowFlags flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY;
     if (shot) {
@@ -271,6 +280,8 @@ int app_main(int argc, char** argv) {
         std::snprintf(error, sizeof error, "%s", SDL_GetError());
         SDL_Log("%s", error);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quillmarsh", error, nullptr);
+        unload_piece_art(); // joins the pictures' decoders
+        unload_board_art();
         return 1;
     }
     if (shot) {

@@ -1,10 +1,13 @@
 // The play screen's frame cost: asalto at the start with a soldier selected, the pointer on one
 // of its targets, hints and point names on. Software renderer at 1920x1080 unless
 // QM_BENCH_DISPLAY=1 leaves the drivers to the environment (a real window under Xvfb, say).
-// Also counts the text cache's misses over steady frames, which must be none.
+// Also counts the text cache's misses over steady frames, which must be none, and ends with the
+// software frame's figure for `make bench`.
 #include <SDL3/SDL.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <ctime>
 
 #include "app/app.h"
 #include "board/looks.h"
@@ -54,6 +57,19 @@ int open_window() {
     return 1;
 }
 
+// One steady frame: the clock moves on, so the marks pulse. Without the present the queued
+// drawing is still carried out, into the frame that is never shown; left queued, it would pile
+// up without end.
+void steady_frame(int present) {
+    g_app.now += 16;
+    run_frame();
+    if (present) {
+        SDL_RenderPresent(g_app.renderer);
+    } else {
+        SDL_FlushRenderer(g_app.renderer);
+    }
+}
+
 void play_frames(benchmark::State& state, int present) {
     if (!open_window()) {
         state.SkipWithError(SDL_GetError());
@@ -62,12 +78,7 @@ void play_frames(benchmark::State& state, int present) {
     run_frame(); // first sight of every text
     SDL_RenderPresent(g_app.renderer);
     const uint64_t misses = text_cache_misses();
-    for (auto _ : state) {
-        g_app.now += 16;
-        run_frame();
-        if (present) SDL_RenderPresent(g_app.renderer);
-    }
-    if (!present) SDL_FlushRenderer(g_app.renderer);
+    for (auto _ : state) steady_frame(present);
     state.counters["text_misses"] = static_cast<double>(text_cache_misses() - misses);
 }
 
@@ -77,7 +88,7 @@ void BM_PlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 
-// run_frame alone: our own code and the queued draw calls, before the present.
+// The frame without its present: our code and the renderer's drawing.
 void BM_PlayRunFrameOnly(benchmark::State& state) {
     play_frames(state, 0);
 }
@@ -85,6 +96,50 @@ BENCHMARK(BM_PlayRunFrameOnly)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
+
+// A frame whose still part is drawn again, as after a turn: the point names come and go, so the
+// kept backdrop never fits.
+void BM_PlayFrameRedrawnBackdrop(benchmark::State& state) {
+    if (!open_window()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    for (auto _ : state) {
+        g_settings.coords = !g_settings.coords;
+        steady_frame(1);
+    }
+    g_settings.coords = 1;
+}
+BENCHMARK(BM_PlayFrameRedrawnBackdrop)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+double thread_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The figure to compare across changes: the median of steady presented frames, in the drawing
+// thread's own CPU time, which other work on a shared machine disturbs least.
+void print_software_frame() {
+    if (!open_window()) {
+        std::printf("software frame: no window (%s)\n", SDL_GetError());
+        return;
+    }
+    run_frame();
+    SDL_RenderPresent(g_app.renderer);
+    constexpr int kFrames = 301;
+    double times[kFrames];
+    for (double& time : times) {
+        const double start = thread_ms();
+        steady_frame(1);
+        time = thread_ms() - start;
+    }
+    std::sort(times, times + kFrames);
+    std::printf("software frame: %.1f ms (goal <= 5 ms)\n", times[kFrames / 2]);
+}
 
 } // namespace
 
@@ -97,5 +152,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // Only the software renderer's frame has a goal.
+    if (!SDL_getenv("QM_BENCH_DISPLAY")) print_software_frame();
     return 0;
 }

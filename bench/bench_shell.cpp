@@ -1,10 +1,11 @@
 // The shell's figures: a whole screenshot run, exec to the first presented frame, and the CPU
-// cost of one frame of an empty screen on the software renderer at 1920x1080. Then the goals,
-// one line each: the CPU of a window that waits on the title, and a screenshot run of the play
-// screen.
+// cost of one frame of an empty screen on the software renderer at 1920x1080. Then the figures
+// with goals: the first frame, the memory of a window and of a screenshot run, the CPU of a
+// window that waits on the title, and a screenshot run of the play screen.
 #include <SDL3/SDL.h>
-#include <algorithm>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <ctime>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,15 +33,30 @@ long long monotonic_ns() {
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-int run_program(const char* const* args) {
+// Runs the program to its end, or ends it with SIGTERM (which it takes as a quit request) after
+// stop_after seconds when that is positive. The exit status, -1 if it did not exit; *max_rss_kb
+// gets its peak resident memory.
+int run_program(const char* const* args, double stop_after = 0.0, long* max_rss_kb = nullptr) {
     pid_t pid = 0;
     if (posix_spawn(&pid, QM_PROGRAM, nullptr, nullptr, const_cast<char* const*>(args), environ) !=
         0) {
         return -1;
     }
+    if (stop_after > 0.0) {
+        usleep(static_cast<useconds_t>(stop_after * 1e6));
+        kill(pid, SIGTERM);
+    }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (max_rss_kb) *max_rss_kb = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
 void BM_ShotRun(benchmark::State& state) {
@@ -52,25 +69,30 @@ void BM_ShotRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ShotRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(7);
 
-// The program writes the monotonic clock at its first present (QM_BENCH_FIRST_FRAME) and quits.
-void BM_ExecToFirstFrame(benchmark::State& state) {
+// The program writes the monotonic clock at its first present (QM_BENCH_FIRST_FRAME) and quits:
+// milliseconds from starting it, or -1.
+double first_frame_ms() {
     const std::string saves = scratch + "/saves";
     const std::string mark = scratch + "/first-frame";
     setenv("QM_BENCH_FIRST_FRAME", mark.c_str(), 1);
     const char* args[] = {QM_PROGRAM, "--saves", saves.c_str(), nullptr};
-    for (auto _ : state) {
-        std::remove(mark.c_str());
-        const long long start = monotonic_ns();
-        if (run_program(args) != 0) state.SkipWithError("the program failed");
-        long long presented = 0;
-        FILE* file = std::fopen(mark.c_str(), "r");
-        if (!file || std::fscanf(file, "%lld", &presented) != 1) {
-            state.SkipWithError("no first-frame mark");
-        }
-        if (file) std::fclose(file);
-        state.SetIterationTime(static_cast<double>(presented - start) / 1e9);
-    }
+    std::remove(mark.c_str());
+    const long long start = monotonic_ns();
+    const int status = run_program(args);
     unsetenv("QM_BENCH_FIRST_FRAME");
+    long long presented = 0;
+    FILE* file = std::fopen(mark.c_str(), "r");
+    const int marked = file && std::fscanf(file, "%lld", &presented) == 1;
+    if (file) std::fclose(file);
+    return status == 0 && marked ? static_cast<double>(presented - start) / 1e6 : -1.0;
+}
+
+void BM_ExecToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const double ms = first_frame_ms();
+        if (ms < 0) state.SkipWithError("no first frame");
+        state.SetIterationTime(ms / 1e3);
+    }
 }
 BENCHMARK(BM_ExecToFirstFrame)
     ->Unit(benchmark::kMillisecond)
@@ -126,6 +148,48 @@ void BM_EmptyFrameWithToast(benchmark::State& state) {
     frame_loop(state, 1, 1);
 }
 BENCHMARK(BM_EmptyFrameWithToast)->Unit(benchmark::kMicrosecond);
+
+// Peak resident memory (MB) of a window on the title and of a screenshot run, medians of 3.
+// A child's peak counts the memory of the process it was started from, so this runs while the
+// bench itself is still small.
+struct Memory {
+    double window_mb = -1;
+    double shot_mb = -1;
+};
+
+Memory measure_memory() {
+    const std::string saves = scratch + "/saves";
+    const std::string shot = scratch + "/bench.png";
+    const char* window[] = {QM_PROGRAM, "--saves", saves.c_str(), nullptr};
+    const char* shot_run[] = {QM_PROGRAM, "--saves",    saves.c_str(),
+                              "--shot",   shot.c_str(), nullptr};
+    std::vector<double> window_mb, shot_mb;
+    for (int i = 0; i < 3; i++) {
+        long kb = 0;
+        // Long enough for every picture to be decoded and made into a texture.
+        if (run_program(window, 1.5, &kb) >= 0) window_mb.push_back(static_cast<double>(kb) / 1024);
+        if (run_program(shot_run, 0.0, &kb) == 0) shot_mb.push_back(static_cast<double>(kb) / 1024);
+    }
+    Memory memory;
+    if (!window_mb.empty()) memory.window_mb = median(window_mb);
+    if (!shot_mb.empty()) memory.shot_mb = median(shot_mb);
+    return memory;
+}
+
+// The figures with the goals they are held to (the goals halve the memory of before).
+void print_goals(const Memory& memory) {
+    std::vector<double> frames;
+    for (int i = 0; i < 7; i++) frames.push_back(first_frame_ms());
+    std::printf("first frame in a window: %.0f ms, median of 7 (goal 150 ms)\n", median(frames));
+    if (memory.window_mb >= 0) {
+        std::printf("memory, a window on the title for 1.5 s: %.0f MB max RSS (goal 122 MB)\n",
+                    memory.window_mb);
+    }
+    if (memory.shot_mb >= 0) {
+        std::printf("memory, a screenshot run of the title: %.0f MB max RSS (goal 75 MB)\n",
+                    memory.shot_mb);
+    }
+}
 
 // ---------------------------------------------------------------- goals
 
@@ -264,9 +328,8 @@ void shot_run_line() {
         }
         ms.push_back(static_cast<double>(monotonic_ns() - start) / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
     std::printf("screenshot run of the play screen: %.0f ms, best %.0f ms (goal <= %.0f ms)\n",
-                ms[ms.size() / 2], ms[0], kShotGoalMs);
+                median(ms), *std::min_element(ms.begin(), ms.end()), kShotGoalMs);
 }
 
 void goal_lines() {
@@ -290,10 +353,11 @@ int main(int argc, char** argv) {
     if (!mkdtemp(folder)) return 1;
     scratch = folder;
     mkdir((scratch + "/saves").c_str(), 0700);
+    const Memory memory = measure_memory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::fflush(stdout);
+    print_goals(memory);
     goal_lines();
     for (const char* name : {"/bench.png", "/first-frame", "/saves/autosave.json", "/saves", ""}) {
         std::remove((scratch + name).c_str());

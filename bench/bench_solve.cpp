@@ -74,13 +74,7 @@ void BM_SolveQuery(benchmark::State& state) {
             reader_free(reader);
             reader = tables_reader(*t);
             new_game(p[0], 0);
-            for (const char* s = game; *s;) {
-                Move m = 0;
-                char word[6] = {s[0], s[1], s[2], s[3], s[4], 0};
-                parse_move(word, &m);
-                play_move(p[0], m);
-                s += s[5] ? 6 : 5;
-            }
+            play_move_words(p[0], game, nullptr);
             state.ResumeTiming();
             benchmark::DoNotOptimize(solve_position(*reader, p[0]));
             Move list[kMaxLegalMoves];

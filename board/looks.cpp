@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "app/app.h"
-#include "draw/png.h"
+#include "draw/pictures.h"
 
 const PieceKindInfo piece_kind_table[kKindCount] = {
     {"fox",
@@ -26,13 +26,36 @@ const PieceKindInfo piece_kind_table[kKindCount] = {
 
 namespace {
 
+// The large board of each variant comes at two sizes; which one is drawn follows the window.
+enum BoardSize : int { board_1040 = 0, board_2048 = 1 };
+
+// Picture slots (-1 for a picture that is not there). When only one size of a large board is
+// there, both sizes name its slot.
 struct ArtState {
-    SDL_Texture* pieces[kKindCount][kLookCount];
-    SDL_Texture* boards[kVariantCount][2]; // large, small
-    SDL_Texture* table;
+    int pieces[kKindCount][kLookCount];
+    int large[kVariantCount][2]; // by BoardSize
+    int small[kVariantCount];
+    int table;
+    BoardSize size;
+    int pieces_added; // the slots are taken
+    int boards_added;
+    int everything_ahead; // every picture is decoded ahead, else only the table
 };
 
-ArtState art;
+ArtState art = {{{-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}},
+                {{-1, -1}, {-1, -1}, {-1, -1}},
+                {-1, -1, -1},
+                -1,
+                board_1040,
+                0,
+                0,
+                1};
+
+// What the background decoders take first: what the first frame of any screen draws.
+constexpr int kUrgencyTable = 3;
+constexpr int kUrgencyLarge = 2;
+constexpr int kUrgencyPiece = 1;
+constexpr int kUrgencySmall = 0;
 
 int clamp_kind(int32_t kind) {
     return kind >= 0 && kind < kKindCount ? kind : 0;
@@ -42,97 +65,80 @@ int clamp_look(int32_t look) {
     return look >= 0 && look < kLookCount ? look : 0;
 }
 
-constexpr int kMaxPictures = 16;
-
-struct Picture {
+// The slot of "%s/assets/FOLDER/NAME.png", with its pixel cache; -1 when the file is not there,
+// after logging it if log_missing.
+int add_picture(SDL_PixelFormat format, const char* asset_root, const char* folder,
+                const char* name, int never_faded, int urgency, int log_missing) {
     char path[1100];
+    char cache[1100];
+    std::snprintf(path, sizeof path, "%s/assets/%s/%s.png", asset_root, folder, name);
+    std::snprintf(cache, sizeof cache, "%s/assets/cache/%s/%s.pixels", asset_root, folder, name);
     char error[256];
-    SDL_Surface* image;
-    int opaque;                     // every pixel fully opaque
-    SDL_PixelFormat texture_format; // the renderer's; the decoder converts to it
-};
-
-// 1 when no pixel of an RGBA32 picture lets anything through.
-int fully_opaque(const SDL_Surface* image) {
-    for (int y = 0; y < image->h; y++) {
-        const Uint8* row = static_cast<const Uint8*>(image->pixels) + y * image->pitch;
-        for (int x = 0; x < image->w; x++) {
-            if (row[4 * x + 3] != 0xff) return 0;
-        }
-    }
-    return 1;
+    const int slot = picture_add(path, cache, format, never_faded, urgency, error, sizeof error);
+    if (slot < 0 && log_missing) SDL_Log("cannot load %s: %s (drawing a stand-in)", path, error);
+    return slot;
 }
 
-int decode_picture(void* data) {
-    Picture* picture = static_cast<Picture*>(data);
-    picture->image = png_load(picture->path, picture->error, sizeof picture->error);
-    picture->opaque = picture->image && fully_opaque(picture->image);
-    // Converted here, the texture is a plain copy on the main thread.
-    if (picture->image && picture->texture_format != SDL_PIXELFORMAT_UNKNOWN &&
-        picture->image->format != picture->texture_format) {
-        SDL_Surface* converted = SDL_ConvertSurface(picture->image, picture->texture_format);
-        if (converted) {
-            SDL_DestroySurface(picture->image);
-            picture->image = converted;
-        }
-    }
-    return 0;
+// The board size a window of this many pixels needs: the play screen's board is 1040 logical
+// pixels, so the 1040 px picture serves until the letterboxed logical screen is scaled up, which
+// takes more pixels than it has both across and down.
+BoardSize size_for(int pixel_width, int pixel_height) {
+    return pixel_width > kLogicalWidth && pixel_height > kLogicalHeight ? board_2048 : board_1040;
 }
 
-// The first texture format with alpha that the renderer offers, the one it would convert a
-// picture to; unknown when it names none.
-SDL_PixelFormat texture_format_with_alpha(SDL_Renderer* renderer) {
-    const SDL_PixelFormat* formats = static_cast<const SDL_PixelFormat*>(SDL_GetPointerProperty(
-        SDL_GetRendererProperties(renderer), SDL_PROP_RENDERER_TEXTURE_FORMATS_POINTER, nullptr));
-    for (int i = 0; formats && formats[i] != SDL_PIXELFORMAT_UNKNOWN; i++) {
-        if (SDL_ISPIXELFORMAT_ALPHA(formats[i]) && !SDL_ISPIXELFORMAT_10BIT(formats[i]) &&
-            SDL_BYTESPERPIXEL(formats[i]) == 4) {
-            return formats[i];
-        }
-    }
-    return SDL_PIXELFORMAT_UNKNOWN;
+void remove_slot(int* slot) {
+    picture_remove(*slot);
+    *slot = -1;
 }
 
-// Decoding is most of the start-up's time, so the files are decoded side by side (on this
-// thread when no other can be had); the textures are then made, and failures logged, in the
-// given order here.
-// Pictures that are never faded (boards, the table) and are opaque are drawn without blending.
-void load_textures(SDL_Renderer* renderer, Picture* pictures, int count, int never_faded,
-                   SDL_Texture** out) {
-    SDL_Thread* decoders[kMaxPictures] = {};
-    const SDL_PixelFormat format = texture_format_with_alpha(renderer);
-    for (int i = 0; i < count; i++) {
-        pictures[i].texture_format = format;
-        decoders[i] = SDL_CreateThread(decode_picture, "art", &pictures[i]);
-        if (!decoders[i]) decode_picture(&pictures[i]);
-    }
-    for (int i = 0; i < count; i++) {
-        if (decoders[i]) SDL_WaitThread(decoders[i], nullptr);
-    }
-    for (int i = 0; i < count; i++) {
-        Picture& picture = pictures[i];
-        out[i] = nullptr;
-        if (!picture.image) {
-            SDL_Log("cannot load %s: %s (drawing a stand-in)", picture.path, picture.error);
-            continue;
-        }
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture.image);
-        SDL_DestroySurface(picture.image);
-        picture.image = nullptr;
-        if (!texture) {
-            SDL_Log("cannot load %s: %s (drawing a stand-in)", picture.path, SDL_GetError());
-            continue;
-        }
-        SDL_SetTextureScaleMode(texture, SDL_SCALEMODE_LINEAR);
-        // Blending an opaque picture changes nothing, and costs the software renderer dearly.
-        if (never_faded && picture.opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        out[i] = texture;
-    }
+void prefetch_ahead(int slot) {
+    if (art.everything_ahead) picture_prefetch(slot);
 }
 
-// One board picture's path in a Picture.
-void board_picture(Picture* picture, const char* asset_root, const char* name) {
-    std::snprintf(picture->path, sizeof picture->path, "%s/assets/boards/%s.png", asset_root, name);
+// The slots of the 16 piece pictures, missing files logged in table order.
+void add_pieces(SDL_PixelFormat format, const char* asset_root) {
+    for (int kind = 0; kind < kKindCount; kind++) {
+        for (int look = 0; look < kLookCount; look++) {
+            char name[64];
+            std::snprintf(name, sizeof name, "%s_%d", piece_kind_table[kind].file_name, look + 1);
+            const int slot = add_picture(format, asset_root, "pieces", name, 0, kUrgencyPiece, 1);
+            art.pieces[kind][look] = slot;
+            prefetch_ahead(slot);
+        }
+    }
+    art.pieces_added = 1;
+}
+
+// The slots of the board pictures, by variant large and then small, then the table.
+void add_boards(SDL_PixelFormat format, const char* asset_root) {
+    for (int v = 0; v < kVariantCount; v++) {
+        const char* id = variant_table[v].id;
+        char name[64];
+        std::snprintf(name, sizeof name, "%s_1040", id);
+        // The picture of one size is not logged: the other one stands in for it.
+        int* large = art.large[v];
+        large[board_1040] = add_picture(format, asset_root, "boards", name, 1, kUrgencyLarge, 0);
+        large[board_2048] =
+            add_picture(format, asset_root, "boards", id, 1, kUrgencyLarge, large[board_1040] < 0);
+        if (large[board_1040] < 0) large[board_1040] = large[board_2048];
+        if (large[board_2048] < 0) large[board_2048] = large[board_1040];
+        prefetch_ahead(large[art.size]);
+        std::snprintf(name, sizeof name, "%s_small", id);
+        art.small[v] = add_picture(format, asset_root, "boards", name, 1, kUrgencySmall, 1);
+        prefetch_ahead(art.small[v]);
+    }
+    art.table = add_picture(format, asset_root, "boards", "table", 1, kUrgencyTable, 1);
+    // Every screen draws it first.
+    picture_prefetch(art.table);
+    art.boards_added = 1;
+}
+
+// Once both kinds of art are gone, the renderer may go, and the next start decodes everything
+// ahead again.
+void forget_art_start() {
+    if (art.pieces_added || art.boards_added) return;
+    art.everything_ahead = 1;
+    set_picture_renderer(nullptr);
 }
 
 } // namespace
@@ -153,78 +159,98 @@ Colour look_colour(int32_t kind, int32_t look) {
     return piece_kind_table[clamp_kind(kind)].look_colours[clamp_look(look)];
 }
 
+void begin_loading_art(const char* asset_root, int everything) {
+    art.everything_ahead = everything;
+    const SDL_PixelFormat format = picture_format(nullptr);
+    if (!art.pieces_added) add_pieces(format, asset_root);
+    if (!art.boards_added) add_boards(format, asset_root);
+}
+
 void load_piece_art(SDL_Renderer* renderer, const char* asset_root) {
-    static Picture pictures[kKindCount * kLookCount];
-    for (int kind = 0; kind < kKindCount; kind++) {
-        for (int look = 0; look < kLookCount; look++) {
-            Picture* picture = &pictures[kind * kLookCount + look];
-            std::snprintf(picture->path, sizeof picture->path, "%s/assets/pieces/%s_%d.png",
-                          asset_root, piece_kind_table[kind].file_name, look + 1);
-        }
-    }
-    load_textures(renderer, pictures, kKindCount * kLookCount, 0, &art.pieces[0][0]);
+    set_picture_renderer(renderer);
+    if (!art.pieces_added) add_pieces(picture_format(renderer), asset_root);
 }
 
 void unload_piece_art() {
+    // No decoder may still be writing into a picture that goes.
+    pictures_stop();
     for (auto& kind : art.pieces) {
-        for (SDL_Texture*& texture : kind) {
-            if (texture) SDL_DestroyTexture(texture);
-            texture = nullptr;
-        }
+        for (int& slot : kind) remove_slot(&slot);
     }
+    art.pieces_added = 0;
+    forget_art_start();
 }
 
 SDL_Texture* load_board_texture(SDL_Renderer* renderer, const char* asset_root, const char* name) {
-    Picture picture{};
-    board_picture(&picture, asset_root, name);
-    SDL_Texture* texture = nullptr;
-    load_textures(renderer, &picture, 1, 1, &texture);
-    return texture;
+    char path[1100];
+    char cache[1100];
+    std::snprintf(path, sizeof path, "%s/assets/boards/%s.png", asset_root, name);
+    std::snprintf(cache, sizeof cache, "%s/assets/cache/boards/%s.pixels", asset_root, name);
+    return load_picture_texture(renderer, path, cache, 1);
 }
 
 void load_board_art(SDL_Renderer* renderer, const char* asset_root) {
-    // Large and small board of each variant in table order, then the table.
-    static Picture pictures[kVariantCount * 2 + 1];
-    SDL_Texture* textures[kVariantCount * 2 + 1] = {};
-    for (int v = 0; v < kVariantCount; v++) {
-        board_picture(&pictures[2 * v], asset_root, variant_table[v].id);
-        char name[64];
-        std::snprintf(name, sizeof name, "%s_small", variant_table[v].id);
-        board_picture(&pictures[2 * v + 1], asset_root, name);
-    }
-    board_picture(&pictures[kVariantCount * 2], asset_root, "table");
-    load_textures(renderer, pictures, kVariantCount * 2 + 1, 1, textures);
-    for (int v = 0; v < kVariantCount; v++) {
-        art.boards[v][0] = textures[2 * v];
-        art.boards[v][1] = textures[2 * v + 1];
-    }
-    art.table = textures[kVariantCount * 2];
+    set_picture_renderer(renderer);
+    if (!art.boards_added) add_boards(picture_format(renderer), asset_root);
+    int w = 0;
+    int h = 0;
+    if (SDL_GetRenderOutputSize(renderer, &w, &h)) fit_board_art(w, h);
 }
 
 void unload_board_art() {
-    for (auto& variant : art.boards) {
-        for (SDL_Texture*& texture : variant) {
-            if (texture) SDL_DestroyTexture(texture);
-            texture = nullptr;
-        }
+    pictures_stop();
+    for (int v = 0; v < kVariantCount; v++) {
+        if (art.large[v][board_2048] == art.large[v][board_1040]) art.large[v][board_2048] = -1;
+        remove_slot(&art.large[v][board_1040]);
+        remove_slot(&art.large[v][board_2048]);
+        remove_slot(&art.small[v]);
     }
-    if (art.table) SDL_DestroyTexture(art.table);
-    art.table = nullptr;
+    remove_slot(&art.table);
+    art.boards_added = 0;
+    art.size = board_1040;
+    forget_art_start();
+}
+
+void fit_board_art(int pixel_width, int pixel_height) {
+    const BoardSize size = size_for(pixel_width, pixel_height);
+    if (size == art.size) return;
+    art.size = size;
+    for (auto& large : art.large) prefetch_ahead(large[size]);
+}
+
+void update_art() {
+    pictures_adopt();
+    // A board of the size no longer needed goes once the one of the size needed is there.
+    for (auto& large : art.large) {
+        const int wanted = large[art.size];
+        const int other = large[1 - art.size];
+        if (other != wanted && picture_held(other) && picture_held(wanted)) picture_release(other);
+    }
 }
 
 SDL_Texture* board_texture(int32_t variant, int small) {
     if (variant < 0 || variant >= kVariantCount) return nullptr;
-    return art.boards[variant][small ? 1 : 0];
+    if (small) return picture_texture(art.small[variant]);
+    const int wanted = art.large[variant][art.size];
+    const int other = art.large[variant][1 - art.size];
+    // Until the size needed is decoded, the other size, if it is at hand, is drawn instead of
+    // waiting; otherwise the frame waits for the size needed.
+    if (art.everything_ahead && other != wanted && !picture_at_hand(wanted) &&
+        picture_held(other)) {
+        return picture_texture(other);
+    }
+    SDL_Texture* texture = picture_texture(wanted);
+    return texture ? texture : picture_texture(other);
 }
 
 SDL_Texture* table_texture() {
-    return art.table;
+    return picture_texture(art.table);
 }
 
 void draw_table_background(App* app) {
-    if (art.table) {
+    if (SDL_Texture* table = table_texture()) {
         const SDL_FRect whole{0.0f, 0.0f, kLogicalWidth, kLogicalHeight};
-        SDL_RenderTexture(app->renderer, art.table, nullptr, &whole);
+        SDL_RenderTexture(app->renderer, table, nullptr, &whole);
     } else {
         fill_rect(app->renderer, 0.0f, 0.0f, kLogicalWidth, kLogicalHeight, rgba(26, 30, 22));
     }
@@ -238,7 +264,7 @@ void draw_piece(SDL_Renderer* renderer, int32_t kind, int32_t look, float x, flo
     fill_ellipse(renderer, x + 0.04f * size, y + 0.02f * size, 0.29f * size, 0.11f * size,
                  rgba(0, 0, 0, shadow_alpha));
     const float foot = y - lift;
-    SDL_Texture* picture = art.pieces[kind][look];
+    SDL_Texture* picture = picture_texture(art.pieces[kind][look]);
     if (picture) {
         float w = 0.0f;
         float h = 0.0f;

@@ -1,5 +1,6 @@
 // The four piece kinds and their looks, the piece and board pictures, one piece drawn standing
-// on its foot point, and the table background. Main thread only.
+// on its foot point, and the table background. Main thread only; the pictures are decoded in
+// the background (draw/pictures.h) and a drawing that needs one waits for just that one.
 #pragma once
 
 #include <SDL3/SDL.h>
@@ -30,12 +31,26 @@ const char* kind_display_name(int32_t kind);
 const char* look_name(int32_t kind, int32_t look);
 Colour look_colour(int32_t kind, int32_t look);
 
+// Takes the pictures' slots before the renderer exists, logging the missing files in order, and
+// sets decoders going on them: on every picture (a window), or on the table alone (a screenshot
+// run, which draws few pictures once: the others are decoded as it draws them).
+void begin_loading_art(const char* asset_root, int everything);
+// Without begin_loading_art these take the slots themselves and decode everything ahead. The
+// textures are made for this renderer. Unloading joins the decoders first.
 void load_piece_art(SDL_Renderer* renderer, const char* asset_root);
 void unload_piece_art();
+// The large boards come at 1040 px ("meadow_1040.png") and 2048 px ("meadow.png"), either
+// standing in for the other when it is missing; the renderer's output size picks one.
 void load_board_art(SDL_Renderer* renderer, const char* asset_root);
 // "%s/assets/boards/%s.png" as a texture, or nullptr after one log line.
 SDL_Texture* load_board_texture(SDL_Renderer* renderer, const char* asset_root, const char* name);
 void unload_board_art();
+// The window's output now has this many pixels: the size of large board it needs is decoded in
+// the background while the other size is still drawn.
+void fit_board_art(int pixel_width, int pixel_height);
+// Once a frame: textures for the pictures decoded since, and boards of the size no longer needed
+// let go of once those of the size needed are there.
+void update_art();
 
 // The large (small = 0) or small board picture of a variant, the table picture; may be null.
 SDL_Texture* board_texture(int32_t variant, int small);

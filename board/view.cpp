@@ -134,13 +134,12 @@ void draw_board_with_shadow(App* app, const BoardPlacement& placement) {
     const float x = placement.x;
     const float y = placement.y;
     const float size = placement.size;
-    // The board covers the middle of every layer: only the rim is filled.
-    const float inset = 0.06f * size;
+    // The board covers the middle of every layer, within all their corners' centres (28 and
+    // 32 units in from its top left, 12 and 8 from its bottom right): only the rims are filled.
     for (int n = 6; n >= 1; n--) {
         const float a = 4.0f * static_cast<float>(n);
-        fill_round_frame(app->renderer, x - a + 8.0f, y - a + 12.0f, size + 2.0f * a,
-                         size + 2.0f * a, a + 20.0f, x + inset, y + inset, size - 2.0f * inset,
-                         size - 2.0f * inset, kShadowLayer);
+        fill_round_rim(app->renderer, x - a + 8.0f, y - a + 12.0f, size + 2.0f * a, size + 2.0f * a,
+                       a + 20.0f, kShadowLayer);
     }
     SDL_Texture* picture = board_texture(placement.variant, 0);
     if (picture) {
@@ -151,7 +150,40 @@ void draw_board_with_shadow(App* app, const BoardPlacement& placement) {
     draw_plain_board(app->renderer, placement);
 }
 
+void draw_point_names(App* app, const BoardPlacement& placement) {
+    if (!g_settings.coords) return;
+    SDL_Renderer* renderer = app->renderer;
+    const BoardGeometry& g = board_geometry[valid_variant(placement.variant)];
+    for (int i = 0; i < 7; i++) {
+        const float along = (static_cast<float>(i) * g.spacing + g.left) * placement.size;
+        const float lx = placement.x + along;
+        const float ly = placement.y + placement.size - 0.03f * placement.size;
+        fill_ellipse(renderer, lx, ly, 14.0f, 14.0f, kNameDisc);
+        draw_text_centered(renderer, lx, ly - 7.2f, 1.8f, kNameText, "%c", 'a' + i);
+        const float nx = placement.x + 0.03f * placement.size;
+        const float ny = placement.y + along;
+        fill_ellipse(renderer, nx, ny, 14.0f, 14.0f, kNameDisc);
+        draw_text_centered(renderer, nx, ny - 7.2f, 1.8f, kNameText, "%c", '7' - i);
+    }
+}
+
 void draw_board_view(App* app, const BoardPlacement& placement) {
+    draw_board_with_shadow(app, placement);
+    draw_point_names(app, placement);
+    draw_board_contents(app, placement);
+}
+
+BackdropKey screen_backdrop_key(int32_t screen, int32_t variant) {
+    BackdropKey key{};
+    key.screen = screen;
+    key.variant = valid_variant(variant);
+    key.pictures[0] = board_texture(key.variant, 0);
+    key.pictures[1] = table_texture();
+    key.settings = g_settings.coords;
+    return key;
+}
+
+void draw_board_contents(App* app, const BoardPlacement& placement) {
     SDL_Renderer* renderer = app->renderer;
     const Position& position = app->position;
     const PlayState& play = app->play;
@@ -163,25 +195,6 @@ void draw_board_view(App* app, const BoardPlacement& placement) {
     float pos_y[kPointCount];
     for (Point p = 0; p < kPointCount; p++)
         board_point_position(placement, p, &pos_x[p], &pos_y[p]);
-
-    // 1. The board.
-    draw_board_with_shadow(app, placement);
-
-    // 2. Point names along the bottom and left edges.
-    if (g_settings.coords) {
-        const BoardGeometry& g = board_geometry[valid_variant(placement.variant)];
-        for (int i = 0; i < 7; i++) {
-            const float along = (static_cast<float>(i) * g.spacing + g.left) * placement.size;
-            const float lx = placement.x + along;
-            const float ly = placement.y + placement.size - 0.03f * placement.size;
-            fill_ellipse(renderer, lx, ly, 14.0f, 14.0f, kNameDisc);
-            draw_text_centered(renderer, lx, ly - 7.2f, 1.8f, kNameText, "%c", 'a' + i);
-            const float nx = placement.x + 0.03f * placement.size;
-            const float ny = placement.y + along;
-            fill_ellipse(renderer, nx, ny, 14.0f, 14.0f, kNameDisc);
-            draw_text_centered(renderer, nx, ny - 7.2f, 1.8f, kNameText, "%c", '7' - i);
-        }
-    }
 
     // 3. The move animation hides its to point until it is over.
     const bool animating = play.anim_start != 0 && since(now, play.anim_start) < kMoveMs &&

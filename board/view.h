@@ -5,6 +5,7 @@
 #include <SDL3/SDL.h>
 #include <cstdint>
 
+#include "draw/backdrop.h"
 #include "rules/board.h"
 
 struct App;
@@ -35,3 +36,10 @@ void draw_small_board(App* app, int32_t variant, float x, float y, float size);
 void draw_board_with_shadow(App* app, const BoardPlacement& placement);
 // The whole board scene of the App's Position; reads the App, changes nothing.
 void draw_board_view(App* app, const BoardPlacement& placement);
+// Its parts in drawing order: the board with its shadow, the point names along the edges when
+// the setting asks for them, and all that stands on the board.
+void draw_point_names(App* app, const BoardPlacement& placement);
+void draw_board_contents(App* app, const BoardPlacement& placement);
+// The key of a screen's backdrop: the table, and on a screen with a board the variant's board
+// with its shadow and point names.
+BackdropKey screen_backdrop_key(int32_t screen, int32_t variant);

@@ -21,7 +21,7 @@ if(CMAKE_SCRIPT_MODE_FILE)
     REGEX "/sfx/(${QM_SOUND_ALTERNATIVES})\\.ogg$" EXCLUDE
     REGEX "/icons/quillmarsh\\.png$" EXCLUDE
     REGEX "/pieces/(fox|goose|officer|soldier)_[1-4]\\.png$" EXCLUDE
-    REGEX "/boards/(meadow|winter|asalto|table)(_small)?\\.png$" EXCLUDE)
+    REGEX "/boards/(meadow|winter|asalto|table)(_small|_1040)?\\.png$" EXCLUDE)
   return()
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QM_SOUND_HEADER})
@@ -53,8 +53,9 @@ add_custom_command(
   VERBATIM)
 
 # The pictures: quillmarsh-artgen writes SVG sources and the wood and cloth textures they use
-# into the build's art/ folder, rsvg-convert rasterises each SVG into assets/. One command per
-# file, so the build runs them side by side.
+# into the build's art/ folder, rsvg-convert rasterises each SVG into assets/, and artgen keeps
+# each picture's decoded pixels in assets/cache/ for a quick start. One command per file, so the
+# build runs them side by side.
 find_program(QM_RSVG rsvg-convert)
 if(NOT QM_RSVG)
   message(FATAL_ERROR "rsvg-convert not found: install Debian's librsvg2-bin (scripts/setup-deps.sh does)")
@@ -64,18 +65,32 @@ set(QM_ART_SOURCES ${PROJECT_SOURCE_DIR}/tools/art)
 set(QM_ARTGEN ${QM_GEN_ENV} $<TARGET_FILE:quillmarsh-artgen>)
 set(QM_ART_OUTPUTS)
 
-# Rasterises art/NAME.svg into assets/FOLDER/NAME.png in the build and copies it to the source.
-function(qm_rasterise folder name)
+# Rasterises art/SVG.svg into assets/FOLDER/NAME.png in the build (SIZE px square, or the size
+# the SVG gives when SIZE is 0), copies it to the source, and writes its pixel cache (the cache
+# stays in the build). Further arguments are more dependencies.
+function(qm_rasterise folder name svg size)
   set(out ${QM_BUILD_ASSETS}/${folder}/${name}.png)
+  set(cache ${QM_BUILD_ASSETS}/cache/${folder}/${name}.pixels)
+  set(scale)
+  if(NOT size EQUAL 0)
+    set(scale -w ${size} -h ${size})
+  endif()
   add_custom_command(
     OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_BUILD_ASSETS}/${folder} ${QM_SOURCE_ASSETS}/${folder}
-    COMMAND ${QM_RSVG} ${QM_ART}/${name}.svg -o ${out}
+    COMMAND ${QM_RSVG} ${scale} ${QM_ART}/${svg}.svg -o ${out}
     COMMAND ${CMAKE_COMMAND} -E copy ${out} ${QM_SOURCE_ASSETS}/${folder}/${name}.png
-    DEPENDS ${QM_ART}/${name}.svg ${ARGN}
+    DEPENDS ${QM_ART}/${svg}.svg ${ARGN}
     COMMENT "Rasterising ${folder}/${name}.png"
     VERBATIM)
-  set(QM_ART_OUTPUTS ${QM_ART_OUTPUTS} ${out} PARENT_SCOPE)
+  add_custom_command(
+    OUTPUT ${cache}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_BUILD_ASSETS}/cache/${folder}
+    COMMAND ${QM_ARTGEN} cache ${out} ${cache}
+    DEPENDS ${out} quillmarsh-artgen
+    COMMENT "Keeping the pixels of ${folder}/${name}.png"
+    VERBATIM)
+  set(QM_ART_OUTPUTS ${QM_ART_OUTPUTS} ${out} ${cache} PARENT_SCOPE)
 endfunction()
 
 function(qm_artgen output)
@@ -93,15 +108,18 @@ foreach(wood walnut oak greywood ash cherry maple)
   qm_artgen(${wood}.png wood ${wood} 2048)
   list(APPEND QM_WOODS ${QM_ART}/${wood}.png)
 endforeach()
+# Each large board twice: 2048 px for tall displays, 1040 px (its size on the play screen) for
+# windows up to 1080 px tall, drawn from the same source rather than scaled down from the other.
 foreach(variant meadow winter asalto)
   qm_artgen(${variant}.svg board ${variant} large)
   qm_artgen(${variant}_small.svg board ${variant} small)
-  qm_rasterise(boards ${variant} ${QM_WOODS})
-  qm_rasterise(boards ${variant}_small ${QM_WOODS})
+  qm_rasterise(boards ${variant} ${variant} 0 ${QM_WOODS})
+  qm_rasterise(boards ${variant}_1040 ${variant} 1040 ${QM_WOODS})
+  qm_rasterise(boards ${variant}_small ${variant}_small 0 ${QM_WOODS})
 endforeach()
 qm_artgen(felt.png felt 1920 1080)
 qm_artgen(table.svg table)
-qm_rasterise(boards table ${QM_ART}/felt.png)
+qm_rasterise(boards table table 0 ${QM_ART}/felt.png)
 
 foreach(kind fox goose officer soldier)
   foreach(look 1 2 3 4)
@@ -113,7 +131,7 @@ foreach(kind fox goose officer soldier)
       DEPENDS quillmarsh-artgen ${QM_ART_SOURCES}/${kind}.svg
       COMMENT "Generating art/${kind}_${look}.svg"
       VERBATIM)
-    qm_rasterise(pieces ${kind}_${look})
+    qm_rasterise(pieces ${kind}_${look} ${kind}_${look} 0)
   endforeach()
 endforeach()
 

@@ -24,7 +24,8 @@ option(QM_BUNDLE_SDL "Install the SDL3 and SDL3_ttf libraries beside the program
 if(QM_BUNDLE_SDL)
   foreach(library SDL3::SDL3-shared SDL3_ttf::SDL3_ttf-shared)
     # The soname link and the file it names, so the loader finds the soname beside the program.
-    install(CODE "file(INSTALL DESTINATION \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${QM_INSTALL_DIR}\"
+    # file(INSTALL) puts DESTDIR in front of the destination itself.
+    install(CODE "file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${QM_INSTALL_DIR}\"
       TYPE SHARED_LIBRARY FOLLOW_SYMLINK_CHAIN FILES \"$<TARGET_SONAME_FILE:${library}>\")")
   endforeach()
 endif()

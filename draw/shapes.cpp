@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "draw/stamps.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265358979323846f;
@@ -27,8 +29,13 @@ void restore_blending(SDL_Renderer* renderer, int switched, SDL_BlendMode kept) 
     if (switched) SDL_SetRenderDrawBlendMode(renderer, kept);
 }
 
-void draw_mesh(SDL_Renderer* renderer, Colour colour, const SDL_Vertex* vertices, int count,
-               const int* indices, int index_count) {
+// shape names the mesh's kind for the kept pictures of translucent shapes, 0 for none.
+void draw_mesh(SDL_Renderer* renderer, int32_t shape, Colour colour, const SDL_Vertex* vertices,
+               int count, const int* indices, int index_count) {
+    if (shape && (colour >> 24) != 0xff &&
+        draw_stamp(renderer, shape, colour, vertices, count, indices, index_count)) {
+        return;
+    }
     SDL_BlendMode kept = SDL_BLENDMODE_BLEND;
     const int switched = skip_blending(renderer, colour, &kept);
     SDL_RenderGeometry(renderer, nullptr, vertices, count, indices, index_count);
@@ -52,55 +59,16 @@ void fill_rect(SDL_Renderer* renderer, float x, float y, float w, float h, Colou
     restore_blending(renderer, switched, kept);
 }
 
-void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
-                     Colour colour) {
+namespace {
+
+// A rounded rectangle's outline and corners: vertices 0..27 the arcs, corner k's from 7k to
+// 7k + 6 (top right first, then anticlockwise on screen), 28..31 the corner centres.
+void round_rect_outline(SDL_Vertex* vertices, float x, float y, float w, float h, float radius,
+                        SDL_FColor c) {
     if (2.0f * radius > w) radius = w / 2.0f;
     if (h < 2.0f * radius) radius = h / 2.0f;
-    const SDL_FColor c = to_fcolor(colour);
     const float corner_x[4] = {x + w - radius, x + radius, x + radius, x + w - radius};
     const float corner_y[4] = {y + radius, y + radius, y + h - radius, y + h - radius};
-
-    SDL_Vertex vertices[29];
-    int indices[28 * 3];
-    vertices[0] = vertex(x + w / 2.0f, y + h / 2.0f, c);
-    for (int k = 0; k < 4; k++) {
-        for (int j = 0; j < 7; j++) {
-            float s, co;
-            sin_cos(-static_cast<float>(k) * kPi / 2.0f - static_cast<float>(j) * kPi / 12.0f, &s,
-                    &co);
-            vertices[1 + 7 * k + j] =
-                vertex(corner_x[k] + radius * co, corner_y[k] + radius * s, c);
-        }
-    }
-    for (int i = 1; i <= 28; i++) {
-        indices[3 * (i - 1)] = 0;
-        indices[3 * (i - 1) + 1] = i;
-        indices[3 * (i - 1) + 2] = i % 28 + 1;
-    }
-    draw_mesh(renderer, colour, vertices, 29, indices, 28 * 3);
-}
-
-void fill_round_frame(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
-                      float hx, float hy, float hw, float hh, Colour colour) {
-    if (2.0f * radius > w) radius = w / 2.0f;
-    if (h < 2.0f * radius) radius = h / 2.0f;
-    // Each corner's arc is fanned from the hole's corner, so the hole must lie within the
-    // straight part of the rectangle.
-    if (hw <= 0.0f || hh <= 0.0f || hx < x + radius || hy < y + radius ||
-        hx + hw > x + w - radius || hy + hh > y + h - radius) {
-        fill_round_rect(renderer, x, y, w, h, radius, colour);
-        return;
-    }
-    const SDL_FColor c = to_fcolor(colour);
-    const float corner_x[4] = {x + w - radius, x + radius, x + radius, x + w - radius};
-    const float corner_y[4] = {y + radius, y + radius, y + h - radius, y + h - radius};
-    const float hole_x[4] = {hx + hw, hx, hx, hx + hw};
-    const float hole_y[4] = {hy, hy, hy + hh, hy + hh};
-
-    // Vertices 0..27 the outline as fill_round_rect draws it, 28..31 the hole's corners.
-    SDL_Vertex vertices[32];
-    int indices[(4 * 6 + 4 * 2) * 3];
-    int n = 0;
     for (int k = 0; k < 4; k++) {
         for (int j = 0; j < 7; j++) {
             float s, co;
@@ -108,24 +76,57 @@ void fill_round_frame(SDL_Renderer* renderer, float x, float y, float w, float h
                     &co);
             vertices[7 * k + j] = vertex(corner_x[k] + radius * co, corner_y[k] + radius * s, c);
         }
-        vertices[28 + k] = vertex(hole_x[k], hole_y[k], c);
+        vertices[28 + k] = vertex(corner_x[k], corner_y[k], c);
+    }
+}
+
+// Triangles over vertices 28..31 as the inner corners: each arc fanned from its inner corner,
+// the straight side from one arc to the next as a quad onto the inner corners, and with middle
+// set the inner quadrilateral too.
+int round_rect_indices(int* indices, int middle) {
+    int n = 0;
+    auto triangle = [&](int a, int b, int c) {
+        indices[n++] = a;
+        indices[n++] = b;
+        indices[n++] = c;
+    };
+    if (middle) {
+        triangle(28, 29, 30);
+        triangle(28, 30, 31);
     }
     for (int k = 0; k < 4; k++) {
-        for (int j = 0; j < 6; j++) {
-            indices[n++] = 28 + k;
-            indices[n++] = 7 * k + j;
-            indices[n++] = 7 * k + j + 1;
-        }
-        // The straight side from this corner's arc to the next one's.
         const int next = (k + 1) % 4;
-        indices[n++] = 7 * k + 6;
-        indices[n++] = 7 * next;
-        indices[n++] = 28 + next;
-        indices[n++] = 7 * k + 6;
-        indices[n++] = 28 + next;
-        indices[n++] = 28 + k;
+        for (int j = 0; j < 6; j++) triangle(28 + k, 7 * k + j, 7 * k + j + 1);
+        triangle(7 * k + 6, 7 * next, 28 + next);
+        triangle(7 * k + 6, 28 + next, 28 + k);
     }
-    draw_mesh(renderer, colour, vertices, 32, indices, n);
+    return n;
+}
+
+// The outline of one fan of 28 triangles from the centre, cut along the corner centres into
+// four corner fans, four sides and the middle: every pixel is covered exactly as by the fan,
+// and once. The software renderer works through each triangle's bounding box, which for the
+// fan's long triangles adds up to about seven times the shape's area; here to about twice.
+void fill_round_shape(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
+                      Colour colour, int middle) {
+    SDL_Vertex vertices[32];
+    round_rect_outline(vertices, x, y, w, h, radius, to_fcolor(colour));
+    int indices[34 * 3];
+    const int n = round_rect_indices(indices, middle);
+    // Rims are drawn once into a backdrop: not worth keeping.
+    draw_mesh(renderer, middle ? stamp_round_rect : 0, colour, vertices, 32, indices, n);
+}
+
+} // namespace
+
+void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
+                     Colour colour) {
+    fill_round_shape(renderer, x, y, w, h, radius, colour, 1);
+}
+
+void fill_round_rim(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
+                    Colour colour) {
+    fill_round_shape(renderer, x, y, w, h, radius, colour, 0);
 }
 
 void draw_panel(SDL_Renderer* renderer, float x, float y, float w, float h, Colour fill,
@@ -147,7 +148,7 @@ void fill_ellipse(SDL_Renderer* renderer, float cx, float cy, float rx, float ry
         indices[3 * (k - 1) + 1] = k;
         indices[3 * (k - 1) + 2] = k % 48 + 1;
     }
-    draw_mesh(renderer, colour, vertices, 49, indices, 48 * 3);
+    draw_mesh(renderer, stamp_ellipse, colour, vertices, 49, indices, 48 * 3);
 }
 
 void draw_ring(SDL_Renderer* renderer, float cx, float cy, float radius, float thickness,
@@ -171,7 +172,7 @@ void draw_ring(SDL_Renderer* renderer, float cx, float cy, float radius, float t
         t[4] = n + 1;
         t[5] = n;
     }
-    draw_mesh(renderer, colour, vertices, 96, indices, 96 * 3);
+    draw_mesh(renderer, stamp_ring, colour, vertices, 96, indices, 96 * 3);
 }
 
 void draw_thick_line(SDL_Renderer* renderer, float x1, float y1, float x2, float y2,
@@ -186,7 +187,7 @@ void draw_thick_line(SDL_Renderer* renderer, float x1, float y1, float x2, float
     const SDL_Vertex vertices[4] = {vertex(x1 + nx, y1 + ny, c), vertex(x2 + nx, y2 + ny, c),
                                     vertex(x2 - nx, y2 - ny, c), vertex(x1 - nx, y1 - ny, c)};
     const int indices[6] = {0, 1, 2, 0, 2, 3};
-    draw_mesh(renderer, colour, vertices, 4, indices, 6);
+    draw_mesh(renderer, 0, colour, vertices, 4, indices, 6);
 }
 
 float smoothstep(float value, float edge0, float edge1) {

@@ -24,11 +24,11 @@ constexpr ColourChannels colour_channels(Colour colour) {
 void fill_rect(SDL_Renderer* renderer, float x, float y, float w, float h, Colour colour);
 void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
                      Colour colour);
-// The same rounded rectangle without the rectangle (hx, hy, hw, hh) inside it, for layers that
-// something opaque will cover in the middle: the software renderer then fills only the rim.
-// Falls back to the whole rectangle when the hole does not fit inside the corners.
-void fill_round_frame(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
-                      float hx, float hy, float hw, float hh, Colour colour);
+// The same rounded rectangle without the rectangle between its corners' centres, for layers
+// that something opaque will cover in the middle: the software renderer then fills only the
+// rim, the corners and the bands along the sides.
+void fill_round_rim(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
+                    Colour colour);
 void draw_panel(SDL_Renderer* renderer, float x, float y, float w, float h, Colour fill,
                 Colour border);
 void fill_ellipse(SDL_Renderer* renderer, float cx, float cy, float rx, float ry, Colour colour);

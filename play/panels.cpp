@@ -33,6 +33,10 @@ int hunter_can_take(const Position& position) {
     return 0;
 }
 
+float side_panel_x(int32_t side) {
+    return side == kHunter ? 30.0f : 1510.0f;
+}
+
 const char* computer_status(const App* app) {
     const PlayState& play = app->play;
     if (play.paused) return "Paused";
@@ -114,18 +118,27 @@ void tray_slot_position(int32_t slot, float* x, float* y) {
     *y = 366.0f + 56.0f * static_cast<float>(slot / 8);
 }
 
-void draw_side_panel(App* app, int32_t side) {
+Colour side_panel_highlight(const App* app, int32_t side) {
+    const Position& position = app->position;
+    if (position.winner == side) return kAccent;
+    if (position.winner != -1 || position.side_to_move != side) return 0;
+    return look_colour(piece_kind_for(position.variant, side), app->play.players[side].look);
+}
+
+void draw_side_panel_frame(App* app, int32_t side) {
+    const float x = side_panel_x(side);
+    const Colour highlight = side_panel_highlight(app, side);
+    if (highlight)
+        fill_round_rect(app->renderer, x - 7.0f, 23.0f, 394.0f, 444.0f, 20.0f, highlight);
+    draw_panel(app->renderer, x, 30.0f, 380.0f, 430.0f, kPanelFill, kBorder);
+}
+
+void draw_side_panel_contents(App* app, int32_t side) {
     SDL_Renderer* r = app->renderer;
     const Position& position = app->position;
     const PlayerSlot& player = app->play.players[side];
-    const float x = side == kHunter ? 30.0f : 1510.0f;
+    const float x = side_panel_x(side);
     const int32_t kind = piece_kind_for(position.variant, side);
-    if (position.winner == -1 && position.side_to_move == side) {
-        fill_round_rect(r, x - 7.0f, 23.0f, 394.0f, 444.0f, 20.0f, look_colour(kind, player.look));
-    } else if (position.winner == side) {
-        fill_round_rect(r, x - 7.0f, 23.0f, 394.0f, 444.0f, 20.0f, kAccent);
-    }
-    draw_panel(r, x, 30.0f, 380.0f, 430.0f, kPanelFill, kBorder);
     draw_piece(r, kind, player.look, x + 66.0f, 142.0f, 100.0f, 0.0f, 255);
     draw_text(r, x + 130.0f, 54.0f, 3.0f, kMainText, "%s", fit_text(player.name, 3.0f, 238.0f));
     if (player.computer) {
@@ -140,6 +153,11 @@ void draw_side_panel(App* app, int32_t side) {
     if (status) draw_text(r, x + 24.0f, 170.0f, 2.4f, colour, "%s", status);
     fill_rect(r, x + 24.0f, 212.0f, 332.0f, 2.0f, (kBorder & 0x00ffffffu) | (120u << 24));
     draw_goal(app, side, x);
+}
+
+void draw_side_panel(App* app, int32_t side) {
+    draw_side_panel_frame(app, side);
+    draw_side_panel_contents(app, side);
 }
 
 void draw_header(App* app) {

@@ -3,6 +3,7 @@
 #include "app/app.h"
 #include "app/sound.h"
 #include "board/looks.h"
+#include "draw/backdrop.h"
 #include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/widgets.h"
@@ -188,7 +189,18 @@ void play_screen(App* app) {
     Position& position = app->position;
     FrameInput* in = &app->input;
     const BoardPlacement placement = play_board_placement(position.variant);
-    draw_table_background(app);
+    // What stays the same from one turn to the next is drawn once and kept.
+    BackdropKey backdrop = screen_backdrop_key(screen_play, position.variant);
+    backdrop.marks[0] = side_panel_highlight(app, kHunter);
+    backdrop.marks[1] = side_panel_highlight(app, kFlock);
+    if (begin_backdrop(app->renderer, backdrop)) {
+        draw_table_background(app);
+        draw_side_panel_frame(app, kFlock);
+        draw_side_panel_frame(app, kHunter);
+        draw_board_with_shadow(app, placement);
+        draw_point_names(app, placement);
+    }
+    end_backdrop(app->renderer);
 
     int input_on = 0;
     int overlay = 0;
@@ -204,9 +216,9 @@ void play_screen(App* app) {
     const int save_enabled = !overlay;
 
     play->hover = input_on ? board_point_at(placement, in->mouse_x, in->mouse_y) : -1;
-    draw_side_panel(app, kFlock);
-    draw_side_panel(app, kHunter);
-    draw_board_view(app, placement);
+    draw_side_panel_contents(app, kFlock);
+    draw_side_panel_contents(app, kHunter);
+    draw_board_contents(app, placement);
     if (input_on) handle_board_pointer(app);
     draw_header(app);
 

@@ -230,3 +230,32 @@ int32_t parse_move(const char* text, Move* out) {
     *out = make_move(from, to);
     return 1;
 }
+
+Move move_of(const char* text) {
+    Move move = kNoMove;
+    return parse_move(text, &move) ? move : kNoMove;
+}
+
+int32_t play_move_words(Position& position, const char* text, MoveWord* refused) {
+    const char* s = text;
+    for (;;) {
+        while (*s == ' ' || *s == ',') s++;
+        if (!*s) return 1;
+        const char* start = s;
+        while (*s && *s != ' ' && *s != ',') s++;
+        const size_t length = static_cast<size_t>(s - start);
+        char word[6] = "";
+        if (length < sizeof word) {
+            std::memcpy(word, start, length);
+            word[length] = 0;
+        }
+        Move move = 0;
+        if (length >= sizeof word || !parse_move(word, &move) || !play_move(position, move)) {
+            if (refused) {
+                const size_t most = 0x7fffffff;
+                *refused = MoveWord{start, static_cast<int32_t>(length < most ? length : most)};
+            }
+            return 0;
+        }
+    }
+}

@@ -79,3 +79,18 @@ int32_t threatened_pieces(const Position& position, Point* out);
 void move_name(Move move, char* out);
 // Whole text "c3-c4" only; returns 1 and writes *out, else 0 and leaves *out.
 int32_t parse_move(const char* text, Move* out);
+
+// From and to 255: never a legal move.
+constexpr Move kNoMove = 0xffff;
+// The move written as text ("c3-c4"), or kNoMove when text is not one.
+Move move_of(const char* text);
+
+// One word of a move list, within the list's text.
+struct MoveWord {
+    const char* start;
+    int32_t length;
+};
+// Plays the words of text (split at spaces and commas) in order, each read by parse_move and
+// played by play_move. Returns 1 when every word was played; else 0 at the first word that is
+// not a move or not legal, with the words before it played and *refused (when given) naming it.
+int32_t play_move_words(Position& position, const char* text, MoveWord* refused);

@@ -2,6 +2,8 @@
 
 #include "app/app.h"
 #include "board/looks.h"
+#include "board/view.h"
+#include "draw/backdrop.h"
 #include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
@@ -50,22 +52,25 @@ constexpr int32_t kEscape = 27;
 
 void rules_screen(App* app) {
     SDL_Renderer* r = app->renderer;
-    draw_table_background(app);
-    draw_text_centered(r, 960.0f, 40.0f, 5.5f, kMainText, "How to Play");
-    draw_panel(r, 180.0f, 130.0f, 1560.0f, 836.0f, kPanelFill, kBorder);
-
-    float y = 150.0f;
-    for (const char* line : rules_page) {
-        if (line[0] == '#') {
-            draw_text(r, 225.0f, y, 2.8f, kAccent, "%s", line + 1);
-            y += 44.0f;
-        } else if (line[0]) {
-            draw_text(r, 225.0f, y, 2.0f, kMainText, "%s", line);
-            y += 33.0f;
-        } else {
-            y += 12.0f;
+    // The whole page but its button stays the same.
+    if (begin_backdrop(r, screen_backdrop_key(screen_rules, 0))) {
+        draw_table_background(app);
+        draw_text_centered(r, 960.0f, 40.0f, 5.5f, kMainText, "How to Play");
+        draw_panel(r, 180.0f, 130.0f, 1560.0f, 836.0f, kPanelFill, kBorder);
+        float y = 150.0f;
+        for (const char* line : rules_page) {
+            if (line[0] == '#') {
+                draw_text(r, 225.0f, y, 2.8f, kAccent, "%s", line + 1);
+                y += 44.0f;
+            } else if (line[0]) {
+                draw_text(r, 225.0f, y, 2.0f, kMainText, "%s", line);
+                y += 33.0f;
+            } else {
+                y += 12.0f;
+            }
         }
     }
+    end_backdrop(r);
 
     if (ui_button(app, 760.0f, 990.0f, 400.0f, 70.0f, "Back", 1) || app->input.key == kEscape) {
         app->input.key = 0;

@@ -2,6 +2,8 @@
 
 #include "app/app.h"
 #include "board/looks.h"
+#include "board/view.h"
+#include "draw/backdrop.h"
 #include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
@@ -44,9 +46,12 @@ const SettingsRow kRows[] = {
 
 void settings_screen(App* app) {
     SDL_Renderer* r = app->renderer;
-    draw_table_background(app);
-    draw_text_centered(r, 960.0f, 60.0f, 6.0f, kMainText, "Settings");
-    draw_panel(r, 260.0f, 150.0f, 1400.0f, 790.0f, kPanelFill, kBorder);
+    if (begin_backdrop(r, screen_backdrop_key(screen_settings, 0))) {
+        draw_table_background(app);
+        draw_text_centered(r, 960.0f, 60.0f, 6.0f, kMainText, "Settings");
+        draw_panel(r, 260.0f, 150.0f, 1400.0f, 790.0f, kPanelFill, kBorder);
+    }
+    end_backdrop(r);
 
     int changed = 0;
     for (const SettingsRow& row : kRows) {

@@ -7,6 +7,7 @@
 #include "app/sound.h"
 #include "board/looks.h"
 #include "board/view.h"
+#include "draw/backdrop.h"
 #include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
@@ -115,20 +116,29 @@ void name_field(App* app, int32_t side, float x) {
     }
 }
 
-} // namespace
+Colour panel_strip(const GameSetup& setup, int32_t side) {
+    return look_colour(piece_kind_for(setup.variant, side), setup.slots[side].look);
+}
 
-void draw_player_panel(App* app, int32_t side, float x) {
+// The panel with its look's strip and its heading: what changes only with the variant and the
+// look.
+void draw_player_panel_frame(App* app, int32_t side, float x) {
     SDL_Renderer* r = app->renderer;
-    GameSetup* setup = &app->setup;
-    PlayerSlot* slot = &setup->slots[side];
-    const int32_t kind = piece_kind_for(setup->variant, side);
+    const int32_t kind = piece_kind_for(app->setup.variant, side);
     draw_panel(r, x - 30.0f, 130.0f, 860.0f, 730.0f, kPanelFill, kBorder);
-    fill_round_rect(r, x - 30.0f, 130.0f, 860.0f, 10.0f, 4.0f, look_colour(kind, slot->look));
+    fill_round_rect(r, x - 30.0f, 130.0f, 860.0f, 10.0f, 4.0f, panel_strip(app->setup, side));
     draw_text(r, x, 160.0f, 3.4f, kMainText, "%s", kind_display_name(kind));
     if (side == kFlock) {
         draw_text(r, x + 800.0f - measure_text("Moves first", 1.8f), 172.0f, 1.8f, kDimText,
                   "Moves first");
     }
+}
+
+void draw_player_panel_contents(App* app, int32_t side, float x) {
+    SDL_Renderer* r = app->renderer;
+    GameSetup* setup = &app->setup;
+    PlayerSlot* slot = &setup->slots[side];
+    const int32_t kind = piece_kind_for(setup->variant, side);
     name_field(app, side, x);
 
     draw_text(r, x, 318.0f, 2.4f, kMainText, "Plays as");
@@ -166,21 +176,37 @@ void draw_player_panel(App* app, int32_t side, float x) {
     }
 }
 
+} // namespace
+
+void draw_player_panel(App* app, int32_t side, float x) {
+    draw_player_panel_frame(app, side, x);
+    draw_player_panel_contents(app, side, x);
+}
+
 void setup_screen(App* app) {
     SDL_Renderer* r = app->renderer;
     GameSetup* setup = &app->setup;
     FrameInput* in = &app->input;
     leave_question_holds_input(app);
-    draw_table_background(app);
-    draw_text_centered(r, 960.0f, 46.0f, 5.5f, kMainText, "New Game");
+    // The panels do not overlap: both frames can be drawn first, and kept.
+    BackdropKey backdrop = screen_backdrop_key(screen_setup, setup->variant);
+    backdrop.marks[0] = panel_strip(*setup, kHunter);
+    backdrop.marks[1] = panel_strip(*setup, kFlock);
+    if (begin_backdrop(r, backdrop)) {
+        draw_table_background(app);
+        draw_text_centered(r, 960.0f, 46.0f, 5.5f, kMainText, "New Game");
+        draw_player_panel_frame(app, kHunter, 80.0f);
+        draw_player_panel_frame(app, kFlock, 1040.0f);
+    }
+    end_backdrop(r);
     refresh_default_names(app);
     // A click outside the field being edited ends the editing and still acts where it landed.
     if (in->released && setup->editing_name &&
         !pointer_in_rect(app, field_x(setup->editing_name), 220.0f, 800.0f, 64.0f)) {
         end_editing(app);
     }
-    draw_player_panel(app, kHunter, 80.0f);
-    draw_player_panel(app, kFlock, 1040.0f);
+    draw_player_panel_contents(app, kHunter, 80.0f);
+    draw_player_panel_contents(app, kFlock, 1040.0f);
 
     draw_text(r, 80.0f, 900.0f, 2.4f, kMainText, "Game");
     for (int i = 0; i < kVariantCount; i++) {

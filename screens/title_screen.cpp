@@ -49,9 +49,12 @@ void draw_title(App* app) {
         title.shown_variant = setup.variant;
         new_game(title.shown, setup.variant);
     }
-    draw_table_background(app);
     const BoardPlacement placement{70.0f, 80.0f, 920.0f, title.shown.variant};
-    draw_board_with_shadow(app, placement);
+    if (begin_backdrop(r, screen_backdrop_key(screen_title, placement.variant))) {
+        draw_table_background(app);
+        draw_board_with_shadow(app, placement);
+    }
+    end_backdrop(r);
     const float size = board_piece_size(placement);
     for (Point p = 0; p < kPointCount; p++) {
         const uint8_t content = title.shown.points[p];

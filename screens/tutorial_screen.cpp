@@ -288,7 +288,12 @@ void tutorial_screen(App* app) {
     const int32_t count = lesson_count(tutorial.variant);
     const int busy = move_animating(app);
 
-    draw_table_background(app);
+    if (begin_backdrop(app->renderer, screen_backdrop_key(screen_tutorial, tutorial.variant))) {
+        draw_table_background(app);
+        draw_board_with_shadow(app, placement);
+        draw_point_names(app, placement);
+    }
+    end_backdrop(app->renderer);
 
     // A move is judged in the first frame after its animations have ended.
     if (!busy && tutorial.result == 0 && position.move_count > 0) {
@@ -309,12 +314,12 @@ void tutorial_screen(App* app) {
         !busy && tutorial.result == 0 && !tutorial.show_me && position.side_to_move == lesson.side;
     if (learners_turn) {
         play->hover = board_point_at(placement, in->mouse_x, in->mouse_y);
-        draw_board_view(app, placement);
+        draw_board_contents(app, placement);
         if (play->selected == -1) draw_rings(app, placement, lesson);
         handle_board_pointer(app);
     } else {
         play->hover = -1;
-        draw_board_view(app, placement);
+        draw_board_contents(app, placement);
         if (!busy && tutorial.result == 0 && play->selected == -1) {
             draw_rings(app, placement, lesson);
         }

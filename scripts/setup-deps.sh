@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Quillmarsh needs on Debian 12, quietly and only what is missing:
-#   1. Debian binary packages (toolchain, libraries, SDL3's back-end headers, Xvfb).
+#   1. Debian binary packages (toolchain, libraries, SDL3's back-end headers, Xvfb, and the
+#      tools that build and check the Debian package).
 #   2. SDL3 3.2.10 and SDL3_ttf 3.2.2, built from Debian's trixie source packages into a
 #      per-user cache prefix, unless the system already has SDL3 >= 3.2 and SDL3_ttf >= 3.2.
 #   3. The two fonts, from npm packages (optional).
@@ -26,13 +27,14 @@ packages=(
   build-essential g++ cmake ninja-build pkg-config clang-format xz-utils ca-certificates
   clang-14 libclang-rt-14-dev
   libcjson-dev libpng-dev libvorbis-dev libogg-dev libfreetype-dev libharfbuzz-dev libzstd-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  liblz4-dev libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxfixes-dev libxi-dev libxss-dev
   libxtst-dev libxkbcommon-dev libwayland-dev wayland-protocols libdecor-0-dev
   libegl-dev libgl-dev libgles-dev libdrm-dev libgbm-dev
   libasound2-dev libpulse-dev libpipewire-0.3-dev libudev-dev libdbus-1-dev
   librsvg2-bin desktop-file-utils appstream
   xvfb xauth xdotool
+  dpkg-dev lintian debootstrap
 )
 
 missing=()

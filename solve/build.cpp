@@ -120,6 +120,17 @@ void note(Build& b, double layer_share, bool force = false) {
     if (!force && now - p->last_print < 0.25) return;
     p->last_print = now;
     const double share = p->share_start + p->share_width * layer_share;
+    if (p->show == show_lines) {
+        // 100 is left for the end of the whole build, the files written and checked.
+        int percent = static_cast<int>(share * 100.0);
+        if (percent > 99) percent = 99;
+        if (percent != p->last_percent) {
+            p->last_percent = percent;
+            std::printf("progress %d\n", percent);
+            std::fflush(stdout);
+        }
+        return;
+    }
     std::fprintf(stderr, "\rsolve: layer of %d geese, %3.0f%% of the table, %.1f s ", p->layer,
                  share * 100.0, now - p->start);
 }

@@ -14,13 +14,18 @@ struct SolveCounts {
     uint64_t losses[2];
 };
 
+// How a build shows its progress: not at all, as one line on stderr redrawn in place (for a
+// terminal), or as lines "progress P" on stdout, P the whole percentage done (for a program).
+enum SolveShow : int { show_none = 0, show_terminal = 1, show_lines = 2 };
+
 struct SolveProgress {
-    int show;           // print a progress line on stderr while building
+    int show;           // a SolveShow
     double start;       // steady-clock seconds at which the whole build began
     double last_print;  // when the line was last printed
     int layer;          // the goose count being built
     double share_start; // the share of the whole build done before this layer
     double share_width; // the share this layer takes
+    int last_percent;   // the percentage last printed as a line, -1 before the first
 };
 
 double solve_clock();

@@ -118,7 +118,12 @@ int tables_open(SolveTables& tables, int geese, int check_blocks, int show_progr
     table_remove_stale(tables.dir);
 
     const int threads = solve_threads();
-    SolveProgress progress{show_progress, solve_clock(), 0, 0, 0, 0};
+    SolveProgress progress{show_progress, solve_clock(), 0, 0, 0, 0, -1};
+    if (show_progress == show_lines) {
+        std::printf("progress 0\n");
+        std::fflush(stdout);
+        progress.last_percent = 0;
+    }
     int first = 0, last = 0;
     for (int g = kSolveMinGeese; g <= geese; g++) {
         if (!build[g]) continue;
@@ -159,7 +164,7 @@ int tables_open(SolveTables& tables, int geese, int check_blocks, int show_progr
         }
         bytes += static_cast<double>(tables.files[g].size);
     }
-    if (show_progress) std::fprintf(stderr, "\r\033[K");
+    if (show_progress == show_terminal) std::fprintf(stderr, "\r\033[K");
     char which[64];
     if (first == last) {
         std::snprintf(which, sizeof which, "table of %d geese", first);

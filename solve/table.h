@@ -67,8 +67,8 @@ void tables_free(SolveTables* tables);
 
 // Makes the layers of 5 up to `geese` geese ready to read, building and writing any that are
 // missing or damaged; check_blocks also checks every block of the files there (a damaged one is
-// built again). show_progress prints a progress line while building; one summary line is
-// printed whenever something was built. Returns 1, or 0 with a message.
+// built again). show_progress (a SolveShow) shows the progress while building; one summary line
+// is printed on stderr whenever something was built. Returns 1, or 0 with a message.
 int tables_open(SolveTables& tables, int geese, int check_blocks, int show_progress, char* error,
                 size_t error_size);
 

@@ -6,6 +6,8 @@
 
 #include "app/app.h"
 #include "board/looks.h"
+#include "board/view.h"
+#include "draw/backdrop.h"
 #include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
@@ -164,9 +166,12 @@ void saves_screen(App* app) {
     if (saves.list_stale) rebuild_save_list(app);
     leave_question_holds_input(app);
 
-    draw_table_background(app);
-    draw_text_centered(renderer, 960.0f, 46.0f, 5.5f, kMainText, "Load Game");
-    draw_panel(renderer, 240.0f, 120.0f, 1440.0f, 840.0f, kPanelFill, kBorder);
+    if (begin_backdrop(renderer, screen_backdrop_key(screen_saves, 0))) {
+        draw_table_background(app);
+        draw_text_centered(renderer, 960.0f, 46.0f, 5.5f, kMainText, "Load Game");
+        draw_panel(renderer, 240.0f, 120.0f, 1440.0f, 840.0f, kPanelFill, kBorder);
+    }
+    end_backdrop(renderer);
     if (saves.entry_count == 0) {
         draw_text_centered(renderer, 960.0f, 440.0f, 2.6f, kDimText,
                            "No saved games yet. Save a game from its Menu or the Save button.");

@@ -190,3 +190,80 @@ TEST(AiChooseMove, TwoThreadsAtOnceMatchOneAfterTheOther) {
 }
 
 } // namespace
+
+namespace {
+
+// The root of choose_move with the expert's null-window tests, to a fixed depth.
+Move deepen_to(const Position& p, int32_t depth, uint64_t seed, SearchStats* stats) {
+    Move moves[kMaxLegalMoves];
+    const int32_t count = legal_moves(p, moves);
+    Rng rng;
+    rng_seed(rng, seed);
+    shuffle_moves(moves, count, rng);
+    ContextHolder h(p.variant);
+    auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
+    const SearchNode root = search_prepare(*h.context, p, *scratch);
+    std::free(scratch);
+    return search_deepen(*h.context, root, moves, count, depth, 0, rng, stats);
+}
+
+} // namespace
+
+TEST(AiChooseMove, PinnedChoicesAndNodeCounts) {
+    // Written down once from the search: a faster search must visit the same nodes in the same
+    // order, so every move and every node count stays as it is here. Levels 0..2 run with their
+    // own depth and noise; a negative entry is the expert's null-window root to that depth.
+    struct Case {
+        int32_t variant;
+        const char* moves;
+        int32_t level_or_depth; // level 0..2, or -depth for the null-window root
+        uint64_t seed;
+        const char* best;
+        uint64_t nodes;
+    } cases[] = {
+        {0, "", 0, 1, "c3-d3", 10},
+        {0, "", 1, 2, "c3-d3", 43},
+        {0, "", 2, 3, "c3-d3", 1251},
+        {0, "e3-e4 d4-c4 d2-d3 c4-b4 c3-b3 b4-a4 c2-c3", 2, 77, "a4-b4", 1262},
+        {0, "c3-d3 d4-c4 d3-d4 c4-c3 d4-d5 c3-d3 e3-e4 d3-e3 c2-c3", 1, 5, "e3-e5", 62},
+        {0, "c3-d3 d4-c4 d3-d4 c4-c3 d4-d5 c3-d3 e3-e4 d3-e3 c2-c3 e3-e5", 2, 6, "e5-c5", 546},
+        {0, "c3-c4", 0, 9, "d4-b4", 4},
+        {0, "c3-c4", 2, 11, "d4-b4", 972},
+        {1, "", 0, 1, "g4-g5", 10},
+        {1, "", 1, 2, "g4-g5", 68},
+        {1, "", 2, 3, "f3-f4", 3218},
+        {1, "a4-a5 d4-d5 c3-c4 d5-e5 e3-e4 e5-e6 g4-g5 e6-d6", 2, 4, "c4-b4", 13803},
+        {1, "a4-a5", 1, 8, "d4-e5", 73},
+        {1, "a4-a5 d4-c5 g4-f4 c5-d4 g3-g4 d4-d5 a5-b5 d5-c5 f3-g3", 2, 12, "c5-a5", 3520},
+        {2, "", 0, 1, "b4-c5", 15},
+        {2, "", 1, 2, "f4-e5", 105},
+        {2, "", 2, 3, "f4-e5", 9866},
+        {2, "d4-d5 c6-c7 b4-b5 e6-e7 f4-f5 c7-c6 a4-a5 e7-e6", 2, 5, "d5-e5", 31854},
+        {2, "a4-a5 c6-c7 b4-b5 c7-c6 b3-b4 c6-d6 g4-g5 d6-c5 e4-e5 e6-e4", 2, 6, "e4-g4", 1},
+        {2, "a4-a5 c6-c7 b4-b5 c7-c6 b3-b4 c6-d6 g4-g5 d6-c5 e4-e5", 1, 13, "e6-e4", 2},
+        {2, "d4-d5 c6-d6 f4-e5 d6-f4 f4-d4 d4-d6 c4-d4 d6-d7 g3-f4 d7-d6 b4-b5 d6-e7 g4-g5 e6-d6",
+         2, 21, "d4-e5", 19986},
+        {0, "", -11, 1, "e3-d3", 69704},
+        {0, "e3-e4 d4-c4 d2-d3 c4-b4 c3-b3 b4-a4 c2-c3", -11, 2, "a4-b4", 143142},
+        {0, "c3-d3 d4-c4 d3-d4 c4-c3 d4-d5 c3-d3 e3-e4 d3-e3 c2-c3 e3-e5", -11, 3, "e5-c5", 18447},
+        {1, "", -9, 4, "f3-f4", 94211},
+        {1, "a4-a5 d4-c5 g4-f4 c5-d4 g3-g4 d4-d5 a5-b5 d5-c5 f3-g3", -9, 5, "c5-a5", 29582},
+        {2, "", -8, 6, "f4-e5", 95276},
+        {2, "d4-d5 c6-d6 f4-e5 d6-f4 f4-d4 d4-d6 c4-d4 d6-d7 g3-f4 d7-d6 b4-b5 d6-e7 g4-g5 e6-d6",
+         -8, 7, "f4-f5", 232247},
+        {2, "a4-a5 c6-c7 b4-b5 c7-c6 b3-b4 c6-d6 g4-g5 d6-c5 e4-e5 e6-e4 e4-g4 e3-f4", -9, 8,
+         "g4-e4", 145123},
+    };
+    for (const Case& c : cases) {
+        Position* p = played_position(c.variant, c.moves);
+        SearchStats stats;
+        const Move m = c.level_or_depth >= 0 ? choose_move_with(*p, c.level_or_depth, c.seed,
+                                                                nullptr, kNoTimeLimit, &stats)
+                                             : deepen_to(*p, -c.level_or_depth, c.seed, &stats);
+        char name[6];
+        move_name(m, name);
+        EXPECT_STREQ(name, c.best) << c.variant << " [" << c.moves << "] " << c.level_or_depth;
+        EXPECT_EQ(stats.nodes, c.nodes) << c.variant << " [" << c.moves << "] " << c.level_or_depth;
+        std::free(p);
+    }
+}

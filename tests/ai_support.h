@@ -76,26 +76,6 @@ inline Position* hand_position(int32_t variant, const char* hunters, const char*
 inline Position* played_position(int32_t variant, const char* list) {
     auto* p = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     new_game(*p, variant);
-    char word[8];
-    const char* s = list;
-    while (*s) {
-        if (*s == ' ') {
-            s++;
-            continue;
-        }
-        size_t n = 0;
-        while (s[n] && s[n] != ' ' && n < 7) n++;
-        std::memcpy(word, s, n);
-        word[n] = 0;
-        s += n;
-        Move m;
-        if (!parse_move(word, &m) || !play_move(*p, m)) std::abort();
-    }
+    if (!play_move_words(*p, list, nullptr)) std::abort();
     return p;
-}
-
-inline Move move_of(const char* text) {
-    Move m = 0;
-    if (!parse_move(text, &m)) std::abort();
-    return m;
 }

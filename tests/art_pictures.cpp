@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "draw/pixel_cache.h"
 #include "draw/png.h"
 #include "rules/board.h"
 
@@ -145,10 +148,11 @@ TEST(ArtPictures, BoardsAndTableAreOpaqueAtTheirSizes) {
         const char* name;
         int w, h;
     } cases[] = {
-        {"boards/meadow.png", 2048, 2048},     {"boards/winter.png", 2048, 2048},
-        {"boards/asalto.png", 2048, 2048},     {"boards/meadow_small.png", 512, 512},
-        {"boards/winter_small.png", 512, 512}, {"boards/asalto_small.png", 512, 512},
-        {"boards/table.png", 1920, 1080},
+        {"boards/meadow.png", 2048, 2048},      {"boards/winter.png", 2048, 2048},
+        {"boards/asalto.png", 2048, 2048},      {"boards/meadow_1040.png", 1040, 1040},
+        {"boards/winter_1040.png", 1040, 1040}, {"boards/asalto_1040.png", 1040, 1040},
+        {"boards/meadow_small.png", 512, 512},  {"boards/winter_small.png", 512, 512},
+        {"boards/asalto_small.png", 512, 512},  {"boards/table.png", 1920, 1080},
     };
     for (const Case& c : cases) {
         Picture p(c.name);
@@ -181,9 +185,9 @@ float grid(int size, float i) {
 constexpr float kDark = 70.0f;   // holes and grooves
 constexpr float kLight = 100.0f; // bare wood
 
-void check_board(int variant, int small) {
-    const std::string name =
-        std::string("boards/") + variant_table[variant].id + (small ? "_small" : "") + ".png";
+void check_board(int variant, const char* suffix) {
+    const int small = std::string(suffix) == "_small";
+    const std::string name = std::string("boards/") + variant_table[variant].id + suffix + ".png";
     SCOPED_TRACE(name);
     Picture p(name);
     if (!p.surface) return;
@@ -241,8 +245,46 @@ void check_board(int variant, int small) {
 
 TEST(ArtPictures, BoardsMatchTheRulesGeometry) {
     for (int variant = 0; variant < kVariantCount; variant++) {
-        check_board(variant, 0);
-        check_board(variant, 1);
+        for (const char* suffix : {"", "_1040", "_small"}) check_board(variant, suffix);
+    }
+}
+
+// Every picture's pixel cache is there and gives exactly the pixels of its PNG file.
+TEST(ArtPictures, EveryPictureHasAFreshPixelCache) {
+    std::vector<std::string> names;
+    for (int kind = 0; kind < 4; kind++) {
+        for (int look = 0; look < 4; look++) {
+            names.push_back(std::string("pieces/") + kKinds[kind] + "_" + std::to_string(look + 1));
+        }
+    }
+    for (int variant = 0; variant < kVariantCount; variant++) {
+        for (const char* suffix : {"", "_1040", "_small"}) {
+            names.push_back(std::string("boards/") + variant_table[variant].id + suffix);
+        }
+    }
+    names.push_back("boards/table");
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        const std::string png = std::string(QM_BUILD_ASSETS) + "/" + name + ".png";
+        const std::string cache = std::string(QM_BUILD_ASSETS) + "/cache/" + name + ".pixels";
+        int opaque = -1;
+        SDL_Surface* cached =
+            pixel_cache_load(cache.c_str(), png.c_str(), SDL_PIXELFORMAT_RGBA32, &opaque);
+        ASSERT_NE(cached, nullptr);
+        Picture decoded(name + ".png");
+        ASSERT_NE(decoded.surface, nullptr);
+        ASSERT_EQ(cached->w, decoded.w());
+        ASSERT_EQ(cached->h, decoded.h());
+        bool same = true;
+        bool all_opaque = true;
+        for (int y = 0; y < cached->h && same; y++) {
+            const auto* row = static_cast<const uint8_t*>(cached->pixels) + y * cached->pitch;
+            same = std::memcmp(row, decoded.at(0, y), static_cast<size_t>(cached->w) * 4) == 0;
+            for (int x = 0; x < cached->w; x++) all_opaque = all_opaque && row[4 * x + 3] == 255;
+        }
+        EXPECT_TRUE(same);
+        EXPECT_EQ(opaque, all_opaque ? 1 : 0);
+        SDL_DestroySurface(cached);
     }
 }
 

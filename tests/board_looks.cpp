@@ -1,5 +1,7 @@
 // Piece kinds, one piece drawn standing on its foot, and loading the art from the asset folder.
+#include <filesystem>
 #include <set>
+#include <utility>
 
 #include "draw/png.h"
 #include "tests/board_support.h"
@@ -173,6 +175,103 @@ TEST(ArtLoading, EachMissingFileIsLoggedOnce) {
 
     // The flat background stands in for the table picture.
     EXPECT_TRUE(same_rgb(canvas.pixel(5, 5), rgba(26, 30, 22)));
+}
+
+int texture_width(SDL_Texture* texture) {
+    float w = 0.0f, h = 0.0f;
+    return SDL_GetTextureSize(texture, &w, &h) ? static_cast<int>(w) : -1;
+}
+
+// The meadow's large board at the sizes given (0: no such file), in a fresh asset folder; the
+// pictures are narrower than they are named, their widths tell them apart.
+std::string meadow_boards(int small_board, int large_board) {
+    const std::string root = make_scratch_folder();
+    std::filesystem::create_directories(root + "/assets/boards");
+    if (small_board)
+        write_picture(root + "/assets/boards/meadow_1040.png", small_board, 16, rgba(0, 0, 200));
+    if (large_board)
+        write_picture(root + "/assets/boards/meadow.png", large_board, 16, rgba(200, 0, 0));
+    return root;
+}
+
+// The logical screen shown larger than its own size needs the 2048 px board, at its size or less
+// the 1040 px one. Until the size needed is decoded, the one at hand is drawn.
+TEST(BoardArt, TheWindowsPixelsPickTheBoardsSize) {
+    const std::string root = meadow_boards(32, 64);
+    LogCapture quiet; // the other variants' boards and the table are missing
+    {
+        Canvas canvas(1920, 1080);
+        load_board_art(canvas.renderer, root.c_str());
+        EXPECT_EQ(texture_width(board_texture(0, 0)), 32);
+        // Wider or taller alone, the letterboxed screen is not scaled up.
+        for (const auto& [w, h] : {std::pair{2560, 1080}, std::pair{1920, 1440}}) {
+            fit_board_art(w, h);
+            EXPECT_EQ(texture_width(board_texture(0, 0)), 32) << w << "x" << h;
+        }
+        fit_board_art(1921, 1081);
+        const uint64_t deadline = SDL_GetTicks() + 20000;
+        int width = texture_width(board_texture(0, 0));
+        EXPECT_TRUE(width == 32 || width == 64) << width;
+        while (width != 64 && SDL_GetTicks() < deadline) {
+            update_art();
+            width = texture_width(board_texture(0, 0));
+        }
+        EXPECT_EQ(width, 64);
+        update_art();
+        fit_board_art(1920, 1080);
+        while (width != 32 && SDL_GetTicks() < deadline) {
+            update_art();
+            width = texture_width(board_texture(0, 0));
+        }
+        EXPECT_EQ(width, 32);
+        unload_board_art();
+    }
+    {
+        Canvas canvas(1920, 1080, rgba(0, 0, 0), 2);
+        load_board_art(canvas.renderer, root.c_str());
+        EXPECT_EQ(texture_width(board_texture(0, 0)), 64);
+        unload_board_art();
+    }
+    // Decoding only what is drawn (a screenshot run), the size needed is decoded when the board
+    // is drawn.
+    {
+        begin_loading_art(root.c_str(), 0);
+        Canvas canvas(1920, 1080);
+        load_piece_art(canvas.renderer, root.c_str());
+        load_board_art(canvas.renderer, root.c_str());
+        EXPECT_EQ(texture_width(board_texture(0, 0)), 32);
+        fit_board_art(2000, 1200);
+        EXPECT_EQ(texture_width(board_texture(0, 0)), 64);
+        unload_piece_art();
+        unload_board_art();
+    }
+}
+
+// Either size of a large board stands in for the other, silently; without both the board is
+// drawn plain, and the 2048 px file is the one named in the log.
+TEST(BoardArt, EitherSizeStandsInForAMissingOne) {
+    struct Case {
+        int small_board, large_board, drawn;
+    };
+    for (Case c : {Case{32, 0, 32}, Case{0, 64, 64}, Case{0, 0, -1}}) {
+        SCOPED_TRACE(testing::Message() << c.small_board << " " << c.large_board);
+        const std::string root = meadow_boards(c.small_board, c.large_board);
+        Canvas canvas(1920, 1080);
+        LogCapture log;
+        load_board_art(canvas.renderer, root.c_str());
+        for (int pixels : {1080, 2160}) {
+            fit_board_art(pixels * 16 / 9, pixels);
+            EXPECT_EQ(texture_width(board_texture(0, 0)), c.drawn) << pixels;
+        }
+        unload_board_art();
+        int large_lines = 0;
+        for (const std::string& line : log.lines) {
+            EXPECT_EQ(line.find("meadow_1040"), std::string::npos) << line;
+            large_lines +=
+                line.rfind("cannot load " + root + "/assets/boards/meadow.png: ", 0) == 0;
+        }
+        EXPECT_EQ(large_lines, c.drawn < 0 ? 1 : 0);
+    }
 }
 
 } // namespace

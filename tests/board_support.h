@@ -14,6 +14,7 @@
 #include "board/view.h"
 #include "draw/shapes.h"
 #include "store/settings.h"
+#include "tests/log_capture.h"
 #include "tests/shell_support.h"
 
 inline const BoardPlacement kPlay{440.0f, 20.0f, 1040.0f, 0};
@@ -41,25 +42,6 @@ inline Colour blended(Colour over, int a, Colour under) {
 inline Colour as_colour(SDL_Color c) {
     return rgba(c.r, c.g, c.b);
 }
-
-// Log lines of SDL's log, captured for as long as the object lives.
-struct LogCapture {
-    std::vector<std::string> lines;
-    SDL_LogOutputFunction old_function = nullptr;
-    void* old_data = nullptr;
-
-    LogCapture() {
-        SDL_GetLogOutputFunction(&old_function, &old_data);
-        SDL_SetLogOutputFunction(
-            [](void* data, int, SDL_LogPriority, const char* message) {
-                static_cast<LogCapture*>(data)->lines.push_back(message);
-            },
-            this);
-    }
-    ~LogCapture() { SDL_SetLogOutputFunction(old_function, old_data); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-};
 
 // The App drawing into a 1920x1080 software canvas, with a person on each side of a new game.
 class BoardScene : public ::testing::Test {
@@ -94,16 +76,9 @@ class BoardScene : public ::testing::Test {
 
     // Plays moves such as "c3-c4 d4-b4" and leaves no animation.
     void play(const char* moves) {
-        std::string text = moves;
-        size_t at = 0;
-        while (at < text.size()) {
-            size_t end = text.find(' ', at);
-            if (end == std::string::npos) end = text.size();
-            Move m = 0;
-            ASSERT_TRUE(parse_move(text.substr(at, end - at).c_str(), &m)) << moves;
-            ASSERT_TRUE(play_move(g_app.position, m)) << text.substr(at, end - at);
-            at = end + 1;
-        }
+        MoveWord refused{};
+        ASSERT_TRUE(play_move_words(g_app.position, moves, &refused))
+            << std::string(refused.start ? refused.start : "", refused.length) << " in " << moves;
     }
 
     void render() {

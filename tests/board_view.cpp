@@ -121,6 +121,35 @@ TEST(PlainBoard, LinesAndPointsFollowTheVariant) {
     }
 }
 
+// Only the rims of the shadow's six layers are filled, since the board covers their middles:
+// the picture is the one of six whole layers under the board, at the play screen's and the
+// title's placements, with the board drawn from shapes (whose corners let the shadow through).
+TEST(BoardShadow, RimsGiveThePictureOfWholeLayers) {
+    for (BoardPlacement placement : {kPlay, BoardPlacement{70, 80, 920, 2}}) {
+        SCOPED_TRACE(testing::Message() << placement.x << "," << placement.y);
+        Canvas rims, whole;
+        App app{};
+        app.renderer = rims.renderer;
+        fill_rect(rims.renderer, 0, 0, 1920, 1080, kBackground);
+        draw_board_with_shadow(&app, placement);
+        fill_rect(whole.renderer, 0, 0, 1920, 1080, kBackground);
+        for (int n = 6; n >= 1; n--) {
+            const float a = 4.0f * static_cast<float>(n);
+            fill_round_rect(whole.renderer, placement.x - a + 8, placement.y - a + 12,
+                            placement.size + 2 * a, placement.size + 2 * a, a + 20,
+                            rgba(0, 0, 0, 38));
+        }
+        draw_plain_board(whole.renderer, placement);
+        SDL_FlushRenderer(rims.renderer);
+        SDL_FlushRenderer(whole.renderer);
+        EXPECT_EQ(differing_pixels(rims.surface, whole.surface), 0);
+        // The shadow does show: right of the board and below it.
+        EXPECT_FALSE(same_rgb(rims.pixel(static_cast<int>(placement.x + placement.size) + 10,
+                                         static_cast<int>(placement.y + placement.size / 2)),
+                              kBackground));
+    }
+}
+
 using BoardView = BoardScene;
 
 // Target marks, the hover ring and the preview only while a person is to move and no move is

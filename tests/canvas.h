@@ -20,6 +20,23 @@ inline void start_headless_platform() {
     started = true;
 }
 
+// How many pixels of two pictures of one size and format differ in a colour channel; the unused
+// byte of a format without alpha is no channel.
+inline int differing_pixels(const SDL_Surface* a, const SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h || a->format != b->format) return -1;
+    const SDL_PixelFormatDetails* details = SDL_GetPixelFormatDetails(a->format);
+    const Uint32 channels = details->Rmask | details->Gmask | details->Bmask | details->Amask;
+    int differing = 0;
+    for (int y = 0; y < a->h; y++) {
+        const Uint32* p =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(a->pixels) + y * a->pitch);
+        const Uint32* q =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(b->pixels) + y * b->pitch);
+        for (int x = 0; x < a->w; x++) differing += ((p[x] ^ q[x]) & channels) != 0;
+    }
+    return differing;
+}
+
 struct Rgba {
     int r, g, b, a;
 };

@@ -186,6 +186,14 @@ std::vector<PngSpec> colour_type_cases() {
          {},
          -1,
          {{70, 80, 90, 255}, {40, 50, 60, 255}, {10, 20, 30, 255}}},
+        {"rgba 8-bit, every pixel opaque",
+         PNG_COLOR_TYPE_RGB_ALPHA,
+         8,
+         {{1, 2, 3, 255, 5, 6, 7, 255, 9, 10, 11, 255}},
+         {},
+         {},
+         -1,
+         {{1, 2, 3, 255}, {5, 6, 7, 255}, {9, 10, 11, 255}}},
     };
 }
 
@@ -200,6 +208,37 @@ TEST(PngLoad, EveryColourTypeBecomesRgba32) {
         ASSERT_NE(surface, nullptr) << error;
         expect_pixels(surface, spec.expected, 3);
         SDL_DestroySurface(surface);
+    }
+}
+
+// Straight into B, G, R, A bytes, or converted to a format of another layout; opaque says
+// whether any pixel lets anything through, whether or not the file has an alpha channel.
+TEST(PngLoad, DecodesIntoTheFormatAskedForAndSaysWhetherItIsOpaque) {
+    ScratchFolder dir;
+    for (const PngSpec& spec : colour_type_cases()) {
+        SCOPED_TRACE(spec.name);
+        const std::string path = dir.path + "/case.png";
+        write_test_png(path, spec);
+        bool opaque_pixels = true;
+        for (const Pixel& p : spec.expected) opaque_pixels = opaque_pixels && p.a == 255;
+        for (SDL_PixelFormat format : {SDL_PIXELFORMAT_BGRA32, SDL_PIXELFORMAT_ARGB32}) {
+            SCOPED_TRACE(SDL_GetPixelFormatName(format));
+            char error[128] = "unset";
+            int opaque = -1;
+            SDL_Surface* surface = png_load_as(path.c_str(), format, &opaque, error, sizeof error);
+            ASSERT_NE(surface, nullptr) << error;
+            EXPECT_EQ(surface->format, format);
+            EXPECT_EQ(opaque, opaque_pixels ? 1 : 0);
+            const int width = 3;
+            for (size_t i = 0; i < spec.expected.size(); i++) {
+                const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+                Uint8 r, g, b, a;
+                ASSERT_TRUE(SDL_ReadSurfacePixel(surface, x, y, &r, &g, &b, &a));
+                const Pixel e = spec.expected[i];
+                EXPECT_TRUE(r == e.r && g == e.g && b == e.b && a == e.a) << x << "," << y;
+            }
+            SDL_DestroySurface(surface);
+        }
     }
 }
 

@@ -83,6 +83,79 @@ TEST(FillRoundRect, CornersFollowTheRadius) {
     }
 }
 
+// The rounded rectangle as one fan of 28 triangles around its centre, the plain form of the
+// shape, with the opaque colours drawn unblended as the shapes draw them.
+void fill_round_rect_as_one_fan(SDL_Renderer* renderer, float x, float y, float w, float h,
+                                float radius, Colour colour) {
+    if (2.0f * radius > w) radius = w / 2.0f;
+    if (h < 2.0f * radius) radius = h / 2.0f;
+    const ColourChannels k = colour_channels(colour);
+    const SDL_FColor c{k.r / 255.0f, k.g / 255.0f, k.b / 255.0f, k.a / 255.0f};
+    const float corner_x[4] = {x + w - radius, x + radius, x + radius, x + w - radius};
+    const float corner_y[4] = {y + radius, y + radius, y + h - radius, y + h - radius};
+    SDL_Vertex vertices[29];
+    vertices[0] = SDL_Vertex{{x + w / 2.0f, y + h / 2.0f}, c, {0, 0}};
+    for (int corner = 0; corner < 4; corner++) {
+        for (int j = 0; j < 7; j++) {
+            float s, co;
+            sin_cos(-static_cast<float>(corner) * 3.14159265358979323846f / 2.0f -
+                        static_cast<float>(j) * 3.14159265358979323846f / 12.0f,
+                    &s, &co);
+            vertices[1 + 7 * corner + j] = SDL_Vertex{
+                {corner_x[corner] + radius * co, corner_y[corner] + radius * s}, c, {0, 0}};
+        }
+    }
+    int indices[28 * 3];
+    for (int i = 1; i <= 28; i++) {
+        indices[3 * (i - 1)] = 0;
+        indices[3 * (i - 1) + 1] = i;
+        indices[3 * (i - 1) + 2] = i % 28 + 1;
+    }
+    SDL_SetRenderDrawBlendMode(renderer, k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, vertices, 29, indices, 28 * 3);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+}
+
+// Cut into corners, sides and middle, the shape keeps every pixel of the single fan: at whole
+// and fractional positions and scales, opaque and translucent, with radii from none to more
+// than half a side, over a picture that is not flat.
+TEST(FillRoundRect, SamePixelsAsOneFanAroundTheCentre) {
+    struct Case {
+        float x, y, w, h, radius, scale;
+        Colour colour;
+    };
+    const Case cases[] = {
+        {30, 30, 380, 430, 14, 1, rgba(30, 32, 22, 232)},
+        {23, 23, 394, 444, 20, 1, rgba(222, 96, 40)},
+        {12.3f, 7.7f, 181.6f, 63.9f, 12, 1, rgba(8, 5, 3, 150)},
+        {12.3f, 7.7f, 181.6f, 63.9f, 12, 1, rgba(84, 94, 52)},
+        {30, 30, 380, 430, 16, 0.8333333f, rgba(128, 124, 84)},
+        {30, 30, 380, 430, 14, 0.8333333f, rgba(30, 32, 22, 232)},
+        {41.5f, 20.25f, 300, 200, 44, 0.5625f, rgba(0, 0, 0, 38)},
+        {17, 19, 260, 90, 100, 1.7f, rgba(246, 190, 80, 200)},
+        {17, 19, 90, 260, 100, 1, rgba(246, 190, 80)},
+        {10, 12, 30, 20, 0, 1, rgba(255, 255, 255, 128)},
+        {5.5f, 6.5f, 140.3f, 33.3f, 8, 2.37f, rgba(70, 104, 62)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h << " r"
+                                        << c.radius << " at " << c.scale);
+        Canvas cut(480, 520), fan(480, 520);
+        for (Canvas* canvas : {&cut, &fan}) {
+            // Stripes underneath, so that a pixel blended twice or missed would show.
+            for (int i = 0; i < 52; i++) {
+                fill_rect(canvas->renderer, 0, i * 10.0f, 480, 5, rgba(i * 5, 200 - i * 3, 90));
+            }
+            SDL_SetRenderScale(canvas->renderer, c.scale, c.scale);
+        }
+        fill_round_rect(cut.renderer, c.x, c.y, c.w, c.h, c.radius, c.colour);
+        fill_round_rect_as_one_fan(fan.renderer, c.x, c.y, c.w, c.h, c.radius, c.colour);
+        SDL_FlushRenderer(cut.renderer);
+        SDL_FlushRenderer(fan.renderer);
+        EXPECT_EQ(differing_pixels(cut.surface, fan.surface), 0);
+    }
+}
+
 TEST(DrawPanel, TwoUnitBorderAroundTheFill) {
     const Colour fill = rgba(0, 0, 255), border = rgba(255, 0, 0);
     Canvas canvas(400, 200);

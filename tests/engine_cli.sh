@@ -127,6 +127,68 @@ check "perfect takes it" "bestmove d4-d2" "$("$engine" best meadow perfect 5 "$f
 check "solve multi-jump" "d3-f3 d3-d3" "$("$engine" solve meadow "c3-c4 d4-b4 c2-c3 b4-b3 c1-c2 b3-d3" \
     --tables "$tables" | sed -n '2,$p' | cut -d' ' -f1 | paste -sd' ')"
 
+# analyse: one line per turn, numbered from 1: the side, the turn's text (a chain whole), ok, ?
+# or ??, and the better turn or -. The search's budget is cut here to keep the test quick.
+forced="a4-a5 c6-c7 b4-b5 c7-c6 b3-b4 c6-d6 g4-g5 d6-c5 e4-e5 e6-e4 e4-g4 e3-f4"
+out=$("$engine" analyse asalto "$forced" --nodes 20000); rc=$?
+check "analyse status" 0 "$rc"
+check "analyse turns" "11 1 2 3 4 5 6 7 8 9 10 11" "$(echo "$out" | wc -l) $(echo "$out" | cut -d' ' -f1 | paste -sd' ')"
+echo "$out" | grep -Evqx '[0-9]+ (hunter|flock) [a-g][1-7]([-x][a-g][1-7])+ (ok -|\?\?? [a-g][1-7]([-x][a-g][1-7])+)' &&
+    { echo "FAIL analyse lines: $out"; fail=1; }
+check "analyse chain" "10 hunter e6xe4xg4" "$(echo "$out" | sed -n 10p | cut -d' ' -f1-3)"
+check "analyse offered pieces" "9 flock e4-e5 ?" "$(echo "$out" | sed -n 9p | cut -d' ' -f1-4)"
+# e3-e4 gives the fox a goose at once.
+out=$("$engine" analyse meadow "e3-e4 d4-f4" --search --nodes 20000 --tables "$tables")
+check "analyse meadow by search" "1 flock e3-e4 ?
+2 hunter d4xf4 ok -" "$(echo "$out" | sed -n 1p | cut -d' ' -f1-4)
+$(echo "$out" | sed -n 2p)"
+for args in "analyse" "analyse tundra e3-e4" "analyse meadow e3-e4 --from 0" "analyse winter a4-a5 --nodes x" \
+    "analyse winter a4-a5 --frob"; do
+    # shellcheck disable=SC2086
+    "$engine" $args >/dev/null 2>"$err"; rc=$?
+    check "usage for '$args'" "2 1" "$rc $(grep -c '^usage: ' "$err")"
+done
+out=$("$engine" analyse winter "a4-a5 d4-d2" 2>"$err"); rc=$?
+check "analyse illegal word" "2 not a legal move: d4-d2" "$rc $(cat "$err")$out"
+check "analyse past the last turn" "" "$("$engine" analyse winter "a4-a5" --from 2)"
+
+# The meadow exactly, from the tables of 5 and 6 geese: after two geese taken the fox steps where
+# the geese can trap it (d2-c2), and the geese let it out again (e2-d2). Each better turn keeps
+# the real game's result as solve reports it.
+slips="$six d2-e2 d3-d2 c2-c3 d2-c2 e2-d2"
+out=$("$engine" analyse meadow "$slips" --from 7 --tables "$tables" 2>"$err"); rc=$?
+check "exact verdicts" "0 7 flock d2-e2 ok -
+8 hunter d3-d2 ok -
+9 flock c2-c3 ok -
+10 hunter d2-c2 ?? d2-d3
+11 flock e2-d2 ?? d1-d2" "$rc $out$(cat "$err")"
+check "fox's better turn keeps the win" "d2-d3 draw hunter" \
+    "$("$engine" solve meadow "$six d2-e2 d3-d2 c2-c3" --tables "$tables" | grep '^d2-d3 ')"
+check "geese's better turn wins" "d1-d2 win 1 flock" \
+    "$("$engine" solve meadow "$six d2-e2 d3-d2 c2-c3 d2-c2" --tables "$tables" | grep '^d1-d2 ')"
+# A chain is judged whole: the fox's first jump keeps the win, stopping after it throws it away.
+chain="$six c4-b4 d3-e3 d2-e2 e3-f3 d1-d2 f3-f4 c2-c3 f4-g4 c1-c2 g4-f4 e1-d1 f4-f3 d1-e1 f3-e3
+d2-d3 e3-e4 c3-b3 e4-f4 c2-c3 f4-f5 c3-c4 f5-g5 b3-a3 g5-g4 c4-c5 g4-g5 a3-a4 g5-g4 b4-c4 g4-g5
+c5-c6 g5-g4 e2-e3 g4-g5 e1-e2 g5-f5 a4-a5 f5-e5 c4-c5 e5-f5 a5-b5 f5-g5 c6-d6 g5-f5 d3-c3 f5-f4
+e3-d3 f4-g4 d6-d7 g4-g5 c3-c4 g5-g4 c5-d5 g4-g5 c4-c5 g5-f5 e2-e3 f5-e5 d3-d4 e5-e6 e3-f3 e6-e7
+c5-c6 e7-c7 c7-c7"
+check "exact chain verdict" "70 hunter e7xc7 ?? e7xc7xc5" \
+    "$("$engine" analyse meadow "$(echo $chain)" --from 70 --tables "$tables")"
+
+# solve --progress: lines "progress P" on stdout before the usual answer, ending at 100; built
+# here for the five geese of a fresh folder, then once more with nothing left to build.
+fresh=$tables/fresh
+out=$("$engine" solve meadow "$five" --progress --tables "$fresh" 2>"$err"); rc=$?
+check "progress status" 0 "$rc"
+progress=$(echo "$out" | grep '^progress ' | cut -d' ' -f2 | paste -sd' ')
+check "progress ends the lines" "progress 100" "$(echo "$out" | grep -n '^progress 100$' | cut -d: -f2-)"
+[ "$(echo "$out" | grep -c '^progress ')" -ge 2 ] && [ "$(echo "$progress" | tr ' ' '\n' | sort -n | paste -sd' ')" = "$progress" ] &&
+    [ "$(echo "$progress" | cut -d' ' -f1)" = 0 ] || { echo "FAIL progress lines: $progress"; fail=1; }
+check "answer after progress" "$("$engine" solve meadow "$five" --tables "$tables")" "$(echo "$out" | grep -v '^progress ')"
+check "progress with nothing to build" "progress 100" \
+    "$("$engine" solve meadow "$five" --progress --tables "$fresh" | sed -n 1p)"
+rm -rf "$fresh"
+
 # A damaged table is found, built again, and gives the same answers.
 truncate -s -10 "$tables/meadow-6.solve"
 again=$("$engine" solve meadow "$six" --tables "$tables" 2>"$err")

@@ -19,12 +19,6 @@
 // Every play_sound of the test program, in order (tests/play_sound_stub.cpp).
 std::vector<int>& recorded_sounds();
 
-inline Move move_of(const char* text) {
-    Move move = 0;
-    if (!parse_move(text, &move)) ADD_FAILURE() << "bad move text " << text;
-    return move;
-}
-
 inline Point point_of(const char* name) {
     const char* cursor = name;
     return parse_point(&cursor);
@@ -61,17 +55,9 @@ class PlayTest : public ::testing::Test {
     }
     // Moves played straight on the Position, as the command line does, then the play screen.
     void play(const char* moves) {
-        std::string list = moves;
-        size_t at = 0;
-        while (at < list.size()) {
-            size_t end = list.find(' ', at);
-            if (end == std::string::npos) end = list.size();
-            const std::string word = list.substr(at, end - at);
-            if (!word.empty()) {
-                EXPECT_TRUE(play_move(g_app.position, move_of(word.c_str()))) << word;
-            }
-            at = end + 1;
-        }
+        MoveWord refused{};
+        EXPECT_TRUE(play_move_words(g_app.position, moves, &refused))
+            << std::string(refused.start ? refused.start : "", refused.length);
         enter_play(&g_app);
     }
     // Clicks and drags by point name ("d5", "d5>d4"), each press and release one frame.

@@ -47,14 +47,17 @@ std::string moves_text(const Position& p) {
     return out;
 }
 
+// Some tests expect a move to be refused: its text must still be a move.
 Move mv(const char* text) {
-    Move m = 0;
-    EXPECT_TRUE(parse_move(text, &m)) << text;
+    const Move m = move_of(text);
+    EXPECT_NE(m, kNoMove) << text;
     return m;
 }
 
-void play_all(Position& p, std::initializer_list<const char*> moves) {
-    for (const char* m : moves) ASSERT_TRUE(play_move(p, mv(m))) << m;
+void play_all(Position& p, const char* moves) {
+    MoveWord refused{};
+    ASSERT_TRUE(play_move_words(p, moves, &refused))
+        << std::string(refused.start ? refused.start : "", refused.length);
 }
 
 } // namespace
@@ -224,7 +227,7 @@ TEST(Position, NoCaptureLimit) {
 
 TEST(Position, RepetitionOnTheThirdOccurrence) {
     PositionPtr p = game(0);
-    play_all(*p, {"e3-f3", "d4-d5", "f3-e3", "d5-d4", "e3-f3", "d4-d5", "f3-e3"});
+    play_all(*p, "e3-f3 d4-d5 f3-e3 d5-d4 e3-f3 d4-d5 f3-e3");
     EXPECT_EQ(p->winner, -1);
     ASSERT_TRUE(play_move(*p, mv("d5-d4")));
     EXPECT_EQ(p->winner, kHunter);
@@ -254,7 +257,7 @@ TEST(Position, RepetitionWindowStartsRightAfterTheCapture) {
     ASSERT_EQ(p->plies_since_capture, 0);
     ASSERT_EQ(p->side_to_move, kFlock);
     // The position right after the capture counts as the first occurrence.
-    play_all(*p, {"a3-b3", "d5-d6", "b3-a3", "d6-d5", "a3-b3", "d5-d6", "b3-a3"});
+    play_all(*p, "a3-b3 d5-d6 b3-a3 d6-d5 a3-b3 d5-d6 b3-a3");
     EXPECT_EQ(p->winner, -1);
     ASSERT_TRUE(play_move(*p, mv("d6-d5")));
     EXPECT_EQ(p->end_reason, repetition);
@@ -321,4 +324,46 @@ TEST(Position, Notation) {
         EXPECT_FALSE(parse_move(bad, &out)) << bad;
         EXPECT_EQ(out, 0x1234) << bad;
     }
+}
+
+TEST(Position, MoveWordsArePlayedUntilTheFirstRefusedOne) {
+    struct Case {
+        const char* words;
+        int32_t all_played;
+        const char* refused;
+        int32_t move_count;
+    };
+    const Case cases[] = {
+        {"", 1, "", 0},
+        {" ,, ", 1, "", 0},
+        {"c3-c4,d4-d5  c2-c3,", 1, "", 3},
+        {"c3-c4 d4-c5 e3-e4", 0, "d4-c5", 1}, // not legal: no slanting lines in the meadow
+        {"c3-c4 C4-c5", 0, "C4-c5", 1},       // not a move
+        {"c3-c4 d4-d55 e3-e4", 0, "d4-d55", 1},
+        {"c3-c4d4-d5", 0, "c3-c4d4-d5", 0},
+    };
+    for (const Case& c : cases) {
+        PositionPtr p = game(0);
+        MoveWord refused{nullptr, -1};
+        EXPECT_EQ(play_move_words(*p, c.words, &refused), c.all_played) << c.words;
+        EXPECT_EQ(p->move_count, c.move_count) << c.words;
+        if (!c.all_played) {
+            EXPECT_EQ(std::string(refused.start, refused.length), c.refused) << c.words;
+        }
+    }
+    // Going on after the refused word plays the rest, as the command line does.
+    PositionPtr p = game(0);
+    MoveWord refused{};
+    const char* list = "c3-c4 zz d4-d5,c2-c2 c2-c3";
+    std::string skipped;
+    for (const char* rest = list; !play_move_words(*p, rest, &refused);
+         rest = refused.start + refused.length) {
+        skipped += std::string(refused.start, refused.length) + ";";
+    }
+    EXPECT_EQ(skipped, "zz;c2-c2;");
+    EXPECT_EQ(p->move_count, 3);
+
+    EXPECT_EQ(move_of("c3-c4"), make_move(22, 15));
+    EXPECT_EQ(move_of("c3c4"), kNoMove);
+    EXPECT_FALSE(is_legal_move(*p, kNoMove));
 }

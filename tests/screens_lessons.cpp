@@ -29,12 +29,6 @@ std::string names(const Point* points, int count) {
     return text;
 }
 
-Move move_of(const char* text) {
-    Move m = 0;
-    EXPECT_TRUE(parse_move(text, &m)) << text;
-    return m;
-}
-
 TEST(Lessons, EveryLessonSolvesByItsSolutionAndRingsItsPoints) {
     struct Case {
         int variant;

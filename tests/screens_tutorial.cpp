@@ -36,12 +36,6 @@ Point point_of(const char* name) {
     return parse_point(&cursor);
 }
 
-Move move_of(const char* text) {
-    Move move = 0;
-    EXPECT_TRUE(parse_move(text, &move)) << text;
-    return move;
-}
-
 // The centre of the button of that x in the bottom row (182 by 64 at y 990).
 constexpr float kButtonCentreY = 1022.0f;
 constexpr float kBackX = 30.0f + 91.0f;

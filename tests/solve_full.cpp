@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "solve/query.h"
+#include "solve/review.h"
 #include "tests/solve_support.h"
 
 namespace {
@@ -42,6 +43,43 @@ TEST(SolveFullTable, BellmanOnASampleOfEveryLayer) {
     reader_free(reader);
     tables_free(tables);
     std::free(p);
+}
+
+TEST(SolveFullTable, AnalysisFindsTheSlipsOfAGameFromTheStart) {
+    const char* dir = std::getenv("QM_SOLVE_TABLES");
+    if (!dir || !*dir) GTEST_SKIP() << "QM_SOLVE_TABLES names no folder with the full table";
+    SolveTables* tables = tables_new(dir);
+    ASSERT_NE(tables, nullptr);
+    char error[1400];
+    ASSERT_TRUE(tables_open(*tables, kSolveMaxGeese, 0, show_none, error, sizeof error)) << error;
+    SolveReader* reader = tables_reader(*tables);
+    ASSERT_NE(reader, nullptr);
+    // The fox walks to a5, where eight geese shut it in; the geese look away for one turn.
+    auto* game = static_cast<Position*>(std::calloc(2, sizeof(Position)));
+    Position& before = game[1];
+    new_game(*game, 0);
+    ASSERT_TRUE(play_move_words(*game,
+                                "c3-d3 d4-d5 c2-c3 d5-c5 d2-c2 c5-b5 d1-d2 b5-c5 e3-f3 c5-b5 "
+                                "f3-f4 b5-a5 f4-g4",
+                                nullptr));
+    ExactReview r[14];
+    for (int ply = 0; ply <= game->move_count; ply++) {
+        copy_live_position(before, *game);
+        undo_moves(before, game->move_count - ply);
+        ASSERT_TRUE(exact_review(*reader, before, 0, &r[ply])) << ply;
+    }
+    EXPECT_EQ(r[0].winner, kHunter); // the start: a positional draw, the fox's real game
+    EXPECT_EQ(r[0].value, kDraw);
+    for (int ply = 0; ply < game->move_count; ply++) {
+        const Side mover = game->move_sides[ply];
+        const int32_t slip = ply == 11 || ply == 12 ? verdict_blunder : verdict_ok;
+        EXPECT_EQ(exact_verdict(mover, r[ply], r[ply + 1], game->moves + ply, 1), slip) << ply;
+    }
+    EXPECT_EQ(r[12].winner, kFlock);
+    EXPECT_TRUE(is_win(r[12].best)); // the geese's better turn keeps their win
+    std::free(game);
+    reader_free(reader);
+    tables_free(tables);
 }
 
 } // namespace

@@ -5,32 +5,6 @@
 
 namespace {
 
-// The tables for 5 and 6 geese, built and held in memory (the files have their own tests).
-struct SmallTables {
-    SolveTables* tables = tables_new("");
-    SolveReader* reader = nullptr;
-    SmallTables() {
-        char error[200];
-        for (int g = kSolveMinGeese; tables && g <= 6; g++) {
-            SolveCounts counts;
-            if (!solve_build_layer(g, tables->lookup, solve_threads(), tables->raw[g], counts,
-                                   nullptr, error, sizeof error)) {
-                tables_free(tables);
-                tables = nullptr;
-                break;
-            }
-            tables->lookup.raw[g] = &tables->raw[g];
-        }
-        if (tables) reader = tables_reader(*tables);
-    }
-    ~SmallTables() {
-        reader_free(reader);
-        tables_free(tables);
-    }
-    SmallTables(const SmallTables&) = delete;
-    SmallTables& operator=(const SmallTables&) = delete;
-};
-
 // A random 6-goose position (no jump under way) whose side to move wins the real game and has a
 // move that throws the win away, or null after many tries.
 Position* position_with_a_losing_move(SolveReader& t, TestRng& rng, int side, Position& scratch) {
@@ -130,13 +104,9 @@ TEST(SolvePerfect, MoveValuesCountTheMoveAndEndTheGameWhereTheRulesDo) {
 Position* played(const char* list) {
     auto* p = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     new_game(*p, 0);
-    for (const char* s = list; *s; s += s[5] ? 6 : 5) {
-        const char word[6] = {s[0], s[1], s[2], s[3], s[4], 0};
-        Move m = 0;
-        if (!parse_move(word, &m) || !play_move(*p, m)) {
-            std::free(p);
-            return nullptr;
-        }
+    if (!play_move_words(*p, list, nullptr)) {
+        std::free(p);
+        return nullptr;
     }
     return p;
 }
@@ -161,8 +131,8 @@ TEST(SolvePerfect, RepetitionEndsTheGameForTheFoxAndNeverForTheGeese) {
     ASSERT_NE(g, nullptr);
     ASSERT_NE(f, nullptr);
     ASSERT_NE(t, nullptr);
-    Move back = 0, home = 0;
-    ASSERT_TRUE(parse_move("a4-b4", &back) && parse_move("f3-e3", &home));
+    const Move back = move_of("a4-b4"), home = move_of("f3-e3");
+    ASSERT_TRUE(back != kNoMove && home != kNoMove);
     for (uint64_t seed = 0; seed < 8; seed++) {
         EXPECT_NE(perfect_move(*small.reader, *g, seed), back) << seed;
         EXPECT_EQ(perfect_move(*small.reader, *f, seed), home) << seed;

@@ -11,6 +11,7 @@
 #include "rules/position.h"
 #include "solve/build.h"
 #include "solve/state.h"
+#include "solve/table.h"
 #include "solve/value.h"
 
 struct TestRng {
@@ -161,3 +162,29 @@ inline BellmanSample bellman_sample(const SolveLookup& l, int count, int side, T
     }
     return s;
 }
+
+// The tables for 5 and 6 geese, built and held in memory (the files have their own tests).
+struct SmallTables {
+    SolveTables* tables = tables_new("");
+    SolveReader* reader = nullptr;
+    SmallTables() {
+        char error[200];
+        for (int g = kSolveMinGeese; tables && g <= 6; g++) {
+            SolveCounts counts;
+            if (!solve_build_layer(g, tables->lookup, solve_threads(), tables->raw[g], counts,
+                                   nullptr, error, sizeof error)) {
+                tables_free(tables);
+                tables = nullptr;
+                break;
+            }
+            tables->lookup.raw[g] = &tables->raw[g];
+        }
+        if (tables) reader = tables_reader(*tables);
+    }
+    ~SmallTables() {
+        reader_free(reader);
+        tables_free(tables);
+    }
+    SmallTables(const SmallTables&) = delete;
+    SmallTables& operator=(const SmallTables&) = delete;
+};

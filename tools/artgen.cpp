@@ -1,6 +1,7 @@
 // quillmarsh-artgen: writes the vector sources of the game's pictures (pieces, boards, table,
 // icon) as SVG files, and the wood and cloth textures they use as PNG files. The build
-// rasterises the SVG files with rsvg-convert. Every picture is made here, from nothing.
+// rasterises the SVG files with rsvg-convert, then keeps the decoded pixels of each picture in
+// a cache file. Every picture is made here, from nothing.
 #include "tools/artgen.h"
 
 #include <SDL3/SDL.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "draw/pixel_cache.h"
 #include "draw/png.h"
 
 namespace {
@@ -45,7 +47,8 @@ float fade(float t) {
 int usage() {
     std::fprintf(stderr, "usage: quillmarsh-artgen wood SPECIES SIZE OUT.png | felt W H OUT.png | "
                          "board VARIANT large|small OUT.svg | table OUT.svg | "
-                         "piece KIND LOOK TEMPLATE OUT.svg | icon FOX_TEMPLATE OUT.svg [simple]\n");
+                         "piece KIND LOOK TEMPLATE OUT.svg | icon FOX_TEMPLATE OUT.svg [simple] | "
+                         "cache PICTURE.png OUT.pixels\n");
     return 2;
 }
 
@@ -107,6 +110,15 @@ int write_rgba_png(const char* path, int width, int height, const uint8_t* pixel
     return ok;
 }
 
+// cache PICTURE.png OUT.pixels: the picture's decoded pixels, for the program's start-up.
+int artgen_cache(int argc, char** argv) {
+    if (argc != 3) return 2;
+    char error[256];
+    if (pixel_cache_write(argv[1], argv[2], error, sizeof error)) return 0;
+    std::fprintf(stderr, "cannot write %s: %s\n", argv[2], error);
+    return 1;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
     struct Command {
@@ -116,6 +128,7 @@ int main(int argc, char** argv) {
     static const Command commands[] = {
         {"wood", artgen_wood},   {"felt", artgen_felt},   {"board", artgen_board},
         {"table", artgen_table}, {"piece", artgen_piece}, {"icon", artgen_icon},
+        {"cache", artgen_cache},
     };
     for (const Command& c : commands) {
         if (std::strcmp(argv[1], c.name) == 0) {

@@ -26,3 +26,4 @@ int artgen_board(int argc, char** argv);
 int artgen_table(int argc, char** argv);
 int artgen_piece(int argc, char** argv);
 int artgen_icon(int argc, char** argv);
+int artgen_cache(int argc, char** argv);

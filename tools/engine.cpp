@@ -11,9 +11,12 @@
 int engine_usage() {
     std::fprintf(stderr,
                  "usage: quillmarsh-engine moves VARIANT [MOVES] | perft VARIANT DEPTH [MOVES] | "
-                 "best VARIANT LEVEL SEED [MOVES] [--seconds S] [--tables DIR] | bench [DEPTH] | "
+                 "best VARIANT LEVEL SEED [MOVES] [--seconds S | --nodes N] [--tables DIR] | "
+                 "bench [DEPTH] | "
                  "match VARIANT HUNTER_LEVEL FLOCK_LEVEL GAMES SEED [--seconds S] [--tables DIR] | "
-                 "solve meadow [MOVES] [--tables DIR] | solve meadow --stats [--tables DIR]\n");
+                 "solve meadow [MOVES] [--tables DIR] [--progress] | "
+                 "solve meadow --stats [--tables DIR] [--progress] | "
+                 "analyse VARIANT MOVES [--from TURN] [--search] [--tables DIR]\n");
     return 2;
 }
 
@@ -24,23 +27,38 @@ int engine_variant(const char* id) {
 }
 
 int engine_play_list(Position& position, const char* list) {
-    const char* s = list;
-    while (*s) {
-        while (*s == ' ' || *s == ',') s++;
-        if (!*s) break;
-        char word[64];
-        size_t n = 0;
-        const char* start = s;
-        while (*s && *s != ' ' && *s != ',') s++;
-        const size_t length = static_cast<size_t>(s - start);
-        n = length < sizeof word - 1 ? length : sizeof word - 1;
-        std::memcpy(word, start, n);
-        word[n] = 0;
-        Move move;
-        if (length >= sizeof word || !parse_move(word, &move) || !play_move(position, move)) {
-            std::fprintf(stderr, "not a legal move: %.*s\n", static_cast<int>(length), start);
-            return 0;
+    MoveWord refused;
+    if (play_move_words(position, list, &refused)) return 1;
+    std::fprintf(stderr, "not a legal move: %.*s\n", refused.length, refused.start);
+    return 0;
+}
+
+int engine_take_flag(int& argc, char** argv, const char* flag) {
+    int found = 0;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], flag) != 0) continue;
+        found = 1;
+        for (int j = i; j + 1 < argc; j++) argv[j] = argv[j + 1];
+        argc--;
+        i--;
+    }
+    return found;
+}
+
+int engine_take_nodes(int& argc, char** argv, uint64_t* nodes) {
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "--nodes") != 0) continue;
+        if (i + 1 >= argc) return 0;
+        const char* text = argv[i + 1];
+        if (!*text || std::strlen(text) > 19) return 0;
+        for (const char* s = text; *s; s++) {
+            if (*s < '0' || *s > '9') return 0;
         }
+        *nodes = std::strtoull(text, nullptr, 10);
+        if (*nodes == 0) return 0;
+        for (int j = i; j + 2 < argc; j++) argv[j] = argv[j + 2];
+        argc -= 2;
+        i--;
     }
     return 1;
 }
@@ -179,12 +197,20 @@ static int engine_help() {
         "spaces or commas, played from the variant's start.\n\n"
         "  moves VARIANT [MOVES]              legal moves, then the position's state\n"
         "  perft VARIANT DEPTH [MOVES]        move-path counts per root move and in total\n"
-        "  best VARIANT LEVEL SEED [MOVES] [--seconds S]\n"
+        "  best VARIANT LEVEL SEED [MOVES] [--seconds S | --nodes N]\n"
         "                                     the computer's move; LEVEL is 0..3 or\n"
-        "                                     easy, medium, hard, expert\n"
+        "                                     easy, medium, hard, expert (perfect: the\n"
+        "                                     meadow's tables); --nodes bounds the search\n"
+        "                                     by nodes instead of the clock\n"
         "  bench [DEPTH]                      search speed on fixed positions\n"
         "  match VARIANT HUNTER_LEVEL FLOCK_LEVEL GAMES SEED [--seconds S]\n"
         "                                     computer against computer, with the results\n"
+        "  solve meadow [MOVES] [--progress]  the solved meadow's value of the position\n"
+        "                                     and of every move (--stats: table counts)\n"
+        "  analyse VARIANT MOVES [--from TURN] [--search]\n"
+        "                                     every turn judged: ok, ? or ??, and the\n"
+        "                                     better turn; the meadow by its tables\n"
+        "  --tables DIR                       where the meadow's tables are kept\n"
         "  --help                             print this text and exit\n"
         "  --version                          print the version and exit\n");
     return 0;
@@ -202,8 +228,9 @@ int main(int argc, char** argv) {
         int (*run)(int, char**);
     };
     static const Command commands[] = {
-        {"moves", engine_moves}, {"perft", engine_perft}, {"best", engine_best},
-        {"bench", engine_bench}, {"match", engine_match}, {"solve", engine_solve},
+        {"moves", engine_moves},     {"perft", engine_perft}, {"best", engine_best},
+        {"bench", engine_bench},     {"match", engine_match}, {"solve", engine_solve},
+        {"analyse", engine_analyse},
     };
     for (const Command& c : commands) {
         if (std::strcmp(argv[1], c.name) == 0) return c.run(argc - 1, argv + 1);

@@ -16,6 +16,10 @@ int engine_play_list(Position& position, const char* list);
 int engine_start_position(int variant, char* const* words, int count, Position** out);
 // Prints the usage text on stderr and returns 2.
 int engine_usage();
+// Takes a flag without a value out of argv (anywhere after the subcommand); 1 when it was there.
+int engine_take_flag(int& argc, char** argv, const char* flag);
+// Takes "--nodes N" (N from 1) out of argv into *nodes. Returns 0 on a bad value.
+int engine_take_nodes(int& argc, char** argv, uint64_t* nodes);
 
 struct SolveTables;
 struct SolveReader;
@@ -31,7 +35,10 @@ struct EngineTables {
 };
 // Opens the tables in dir (null: the cache folder) up to `geese` geese, building what is
 // missing (check_blocks: or damaged in any block); prints "solve: ..." and returns 0 on failure.
-int engine_open_tables(const char* dir, int geese, int check_blocks, EngineTables* out);
+// progress_lines: the build's progress as lines "progress P" on stdout, and "progress 100" once
+// the tables are open; otherwise a progress line on stderr when it is a terminal.
+int engine_open_tables(const char* dir, int geese, int check_blocks, int progress_lines,
+                       EngineTables* out);
 void engine_close_tables(EngineTables& t);
 // After queries: 0, or 1 after "solve: a block of the tables does not decode" when one did not
 // (its states were read as draws, so the answers cannot be trusted).
@@ -46,3 +53,4 @@ int engine_best(int argc, char** argv);
 int engine_bench(int argc, char** argv);
 int engine_match(int argc, char** argv);
 int engine_solve(int argc, char** argv);
+int engine_analyse(int argc, char** argv);

@@ -85,8 +85,11 @@ constexpr BenchPosition kBenchPositions[] = {
 
 int engine_best(int argc, char** argv) {
     double seconds = 0;
+    uint64_t nodes = 0;
     const char* tables_dir = nullptr;
-    if (!take_seconds(argc, argv, &seconds)) return engine_usage();
+    if (!take_seconds(argc, argv, &seconds) || !engine_take_nodes(argc, argv, &nodes)) {
+        return engine_usage();
+    }
     if (const int status = engine_take_tables(argc, argv, &tables_dir)) return status;
     if (argc < 4) return engine_usage();
     const int variant = engine_variant(argv[1]);
@@ -105,7 +108,7 @@ int engine_best(int argc, char** argv) {
     if (level == kPerfectLevel) {
         if (position->winner < 0) {
             EngineTables tables;
-            if (!engine_open_tables(tables_dir, solve_needs_geese(*position), 0, &tables)) {
+            if (!engine_open_tables(tables_dir, solve_needs_geese(*position), 0, 0, &tables)) {
                 std::free(position);
                 return 1;
             }
@@ -117,6 +120,8 @@ int engine_best(int argc, char** argv) {
                 return 1;
             }
         }
+    } else if (nodes > 0) {
+        move = choose_move_nodes(*position, level, seed, nullptr, nodes, &stats);
     } else {
         if (seconds <= 0) seconds = level_table[level].seconds;
         move = choose_move_with(*position, level, seed, nullptr, seconds, &stats);
@@ -207,7 +212,7 @@ int engine_match(int argc, char** argv) {
     EngineTables tables{nullptr, nullptr};
     if (levels[0] == kPerfectLevel || levels[1] == kPerfectLevel) {
         if (!engine_meadow_only(variant)) return 2;
-        if (!engine_open_tables(tables_dir, kSolveMaxGeese, 0, &tables)) return 1;
+        if (!engine_open_tables(tables_dir, kSolveMaxGeese, 0, 0, &tables)) return 1;
     }
     auto* position = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     if (!position) {

@@ -82,7 +82,8 @@ int engine_take_tables(int& argc, char** argv, const char** dir) {
     return 0;
 }
 
-int engine_open_tables(const char* dir, int geese, int check_blocks, EngineTables* out) {
+int engine_open_tables(const char* dir, int geese, int check_blocks, int progress_lines,
+                       EngineTables* out) {
     *out = EngineTables{nullptr, nullptr};
     char folder[kTablesDirSize];
     char error[1400];
@@ -97,7 +98,8 @@ int engine_open_tables(const char* dir, int geese, int check_blocks, EngineTable
         std::fprintf(stderr, "solve: not enough memory\n");
         return 0;
     }
-    if (!tables_open(*tables, geese, check_blocks, isatty(2), error, sizeof error)) {
+    const int show = progress_lines ? show_lines : isatty(2) ? show_terminal : show_none;
+    if (!tables_open(*tables, geese, check_blocks, show, error, sizeof error)) {
         std::fprintf(stderr, "solve: %s\n", error);
         tables_free(tables);
         return 0;
@@ -109,6 +111,10 @@ int engine_open_tables(const char* dir, int geese, int check_blocks, EngineTable
         return 0;
     }
     *out = EngineTables{tables, reader};
+    if (progress_lines) {
+        std::printf("progress 100\n");
+        std::fflush(stdout);
+    }
     return 1;
 }
 
@@ -127,6 +133,7 @@ int engine_meadow_only(int variant) {
 int engine_solve(int argc, char** argv) {
     const char* dir = nullptr;
     if (const int status = engine_take_tables(argc, argv, &dir)) return status;
+    const int progress = engine_take_flag(argc, argv, "--progress");
     if (argc < 2) return engine_usage();
     const int variant = engine_variant(argv[1]);
     if (variant < 0) return 2;
@@ -134,7 +141,7 @@ int engine_solve(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[2], "--stats") == 0) {
         // Every block is checked here, so that this also finds and mends a damaged file.
         EngineTables tables;
-        if (!engine_open_tables(dir, kSolveMaxGeese, 1, &tables)) return 1;
+        if (!engine_open_tables(dir, kSolveMaxGeese, 1, progress, &tables)) return 1;
         const int status = print_stats(*tables.tables);
         engine_close_tables(tables);
         return status;
@@ -151,7 +158,7 @@ int engine_solve(int argc, char** argv) {
         std::printf("value over game %s\n", side_text(position->winner));
     } else {
         EngineTables tables;
-        status = engine_open_tables(dir, solve_needs_geese(*position), 0, &tables)
+        status = engine_open_tables(dir, solve_needs_geese(*position), 0, progress, &tables)
                      ? print_position(tables, *position)
                      : 1;
         engine_close_tables(tables);
