@@ -265,6 +265,9 @@ int app_main(int argc, char** argv) {
     find_asset_root(app->asset_root, sizeof app->asset_root);
     // The pictures decode while the window opens.
     begin_loading_art(app->asset_root, !shot);
+    // A screenshot decodes the rest as it draws them; the board and pieces of the variant asked
+    // for, which most of its screens draw, are begun beside the start.
+    if (shot) prefetch_variant_art(options.variant ? variant_by_id(options.variant) : 0);
 
     SDL_WindowFlags flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY;
     if (shot) {
