@@ -15,11 +15,6 @@ namespace {
 
 constexpr uint64_t kT = 100000;
 
-Point point_named(const char* name) {
-    const char* cursor = name;
-    return parse_point(&cursor);
-}
-
 class ShellRedraw : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -114,7 +109,8 @@ TEST_F(ShellRedraw, TimedChangesAskForTheirFrame) {
     // A selected piece's targets throb while hints are on.
     start("hh");
     next_after_frame_at(kT);
-    g_app.play.selected = point_named("c3");
+    const char* c3 = "c3";
+    g_app.play.selected = parse_point(&c3);
     EXPECT_EQ(next_after_frame_at(kT + 16), kT + 16);
     g_settings.hints = 0;
     EXPECT_EQ(next_after_frame_at(kT + 32), kNoRedraw);
