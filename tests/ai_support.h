@@ -7,22 +7,7 @@
 #include "ai/choose.h"
 #include "ai/search.h"
 #include "rules/position.h"
-
-// Bit mask of the Points named in a space-separated list such as "d4 c3".
-inline uint64_t points_mask(const char* names) {
-    uint64_t mask = 0;
-    const char* s = names;
-    while (*s) {
-        if (*s == ' ') {
-            s++;
-            continue;
-        }
-        const Point p = parse_point(&s);
-        if (p < 0) std::abort();
-        mask |= 1ull << p;
-    }
-    return mask;
-}
+#include "tests/hand_position.h"
 
 inline SearchNode make_node(const char* hunters, const char* flock, int32_t side,
                             int32_t jumping_piece = -1, int32_t plies_since_capture = 0) {
@@ -54,21 +39,7 @@ struct ContextHolder {
 inline Position* hand_position(int32_t variant, const char* hunters, const char* flock,
                                int32_t side, int32_t jumping_piece = -1) {
     auto* p = static_cast<Position*>(std::calloc(1, sizeof(Position)));
-    new_game(*p, variant);
-    std::memset(p->points, 0, sizeof p->points);
-    const uint64_t h = points_mask(hunters);
-    const uint64_t f = points_mask(flock);
-    p->flock_count = 0;
-    for (int i = 0; i < kPointCount; i++) {
-        if (h >> i & 1) p->points[i] = hunter_piece;
-        if (f >> i & 1) {
-            p->points[i] = flock_piece;
-            p->flock_count++;
-        }
-    }
-    p->side_to_move = side;
-    p->jumping_piece = jumping_piece;
-    p->keys[0] = position_key(*p);
+    place_pieces(*p, variant, points_mask(hunters), points_mask(flock), side, jumping_piece);
     return p;
 }
 

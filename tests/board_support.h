@@ -15,6 +15,7 @@
 #include "draw/shapes.h"
 #include "store/settings.h"
 #include "tests/log_capture.h"
+#include "tests/screen_harness.h"
 #include "tests/shell_support.h"
 
 inline const BoardPlacement kPlay{440.0f, 20.0f, 1040.0f, 0};
@@ -44,17 +45,11 @@ inline Colour as_colour(SDL_Color c) {
 }
 
 // The App drawing into a 1920x1080 software canvas, with a person on each side of a new game.
-class BoardScene : public ::testing::Test {
+class BoardScene : public ScreenTest {
   protected:
     void SetUp() override {
-        g_app = App{};
-        g_app.renderer = canvas.renderer;
-        g_settings = kDefaultSettings;
+        ScreenTest::SetUp();
         start(0);
-    }
-    void TearDown() override {
-        g_app = App{};
-        g_settings = kDefaultSettings;
     }
 
     // A new game of the variant, both sides people, nothing selected, the pointer off the board
@@ -72,13 +67,6 @@ class BoardScene : public ::testing::Test {
         g_app.input.mouse_y = 1000.0f;
         placement = kPlay;
         placement.variant = variant;
-    }
-
-    // Plays moves such as "c3-c4 d4-b4" and leaves no animation.
-    void play(const char* moves) {
-        MoveWord refused{};
-        ASSERT_TRUE(play_move_words(g_app.position, moves, &refused))
-            << std::string(refused.start ? refused.start : "", refused.length) << " in " << moves;
     }
 
     void render() {
@@ -107,6 +95,5 @@ class BoardScene : public ::testing::Test {
     // The body of a stand-in piece standing on the point, off its outline.
     SDL_Color body_at(Point p) { return at(p, 0.0f, -0.2f); }
 
-    Canvas canvas;
     BoardPlacement placement = kPlay;
 };

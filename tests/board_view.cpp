@@ -178,7 +178,7 @@ TEST_F(BoardView, MarksOnlyForAPersonToMoveAndNoAnimation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(0);
-        play("e3-f3 d4-d5"); // geese to move; the goose on c3 (22) may step to c4 (15)
+        play_words("e3-f3 d4-d5"); // geese to move; the goose on c3 (22) may step to c4 (15)
         c.change(&g_app);
 
         g_app.play.selected = 22;
@@ -204,7 +204,8 @@ TEST_F(BoardView, HintsOffKeepOnlyThePreview) {
         SCOPED_TRACE(hints ? "hints on" : "hints off");
         start(0);
         g_settings.hints = hints;
-        play("c3-c4"); // the fox on d4 (16) may take c4 (15) landing on b4 (14), or step to d5
+        // The fox on d4 (16) may take c4 (15) landing on b4 (14), or step to d5.
+        play_words("c3-c4");
         g_app.play.selected = 16;
         render();
         EXPECT_EQ(target_ring(ring_at(9, kTargetRadius)), hints == 1);
@@ -233,7 +234,7 @@ TEST_F(BoardView, OnlyLegalJumpsMarkTheirPrey) {
     for (Case c : {Case{"e3-d3", 23, false}, Case{"c3-c4", 15, true}}) {
         SCOPED_TRACE(c.moves);
         start(0);
-        play(c.moves);
+        play_words(c.moves);
         g_app.play.selected = 16;
         render();
         EXPECT_EQ(red_ring(ring_at(c.goose, kPieceRing)), c.red);
@@ -323,7 +324,7 @@ TEST_F(BoardView, LastMoveRings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         start(0);
-        play("c3-c4");
+        play_words("c3-c4");
         g_app.play.players[kHunter].computer = 1; // no marks in the way
         c.change(&g_app);
         render();
@@ -352,7 +353,7 @@ TEST_F(BoardView, TakenPieceWaitsThenFlies) {
         SCOPED_TRACE(testing::Message()
                      << c.elapsed << " ms, lesson " << c.lesson << ", " << c.flock_left << " left");
         start(0);
-        play("c3-c4 d4-b4");
+        play_words("c3-c4 d4-b4");
         g_app.play.lesson_mode = c.lesson;
         start_move_animation(&g_app, g_app.now - c.elapsed);
         g_app.position.flock_count = c.flock_left;
@@ -364,7 +365,7 @@ TEST_F(BoardView, TakenPieceWaitsThenFlies) {
 
     // Halfway through a lesson's capture: half risen, half faded.
     start(0);
-    play("c3-c4 d4-b4");
+    play_words("c3-c4 d4-b4");
     g_app.play.lesson_mode = 1;
     start_move_animation(&g_app, g_app.now - 470);
     render();
@@ -379,7 +380,7 @@ TEST_F(BoardView, MovingPieceHops) {
     const Colour fox = look_colour(kind_fox, 0);
     const float h = board_piece_size(kPlay);
 
-    play("e3-f3 d4-d5");
+    play_words("e3-f3 d4-d5");
     start_move_animation(&g_app, g_app.now - 210);
     render();
     const float middle = (y_of(16) + y_of(9)) / 2.0f;
@@ -390,7 +391,7 @@ TEST_F(BoardView, MovingPieceHops) {
     EXPECT_TRUE(same_rgb(body_at(9), fox));
 
     start(0);
-    play("c3-c4 d4-b4");
+    play_words("c3-c4 d4-b4");
     start_move_animation(&g_app, g_app.now - 210);
     render();
     EXPECT_TRUE(same_rgb(at(15, 0.0f, -0.95f), fox)); // over c4, 0.75 up

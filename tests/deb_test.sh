@@ -5,10 +5,7 @@
 # Usage: deb_test.sh BUILD_DIR
 set -u
 build=$(cd "$1" && pwd)
-work=$(mktemp -d "${TMPDIR:-/tmp}/qm-deb-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/script_support.sh" deb_test
 
 if ! (cd "$work" && cpack --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log"
@@ -104,5 +101,4 @@ else
   echo "note: no lintian here (scripts/setup-deps.sh installs it)"
 fi
 
-if [ "$failures" -eq 0 ]; then echo "deb_test: all passed"; exit 0; fi
-exit 1
+finish

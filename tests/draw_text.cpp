@@ -11,6 +11,7 @@
 
 #include "draw/text.h"
 #include "tests/canvas.h"
+#include "tests/log_capture.h"
 #include "tests/scratch.h"
 #include "tests/text_probes.h"
 
@@ -23,12 +24,6 @@ const std::string kDisplayFont = kSourceDir + "/assets/fonts/Fredoka-SemiBold.tt
 
 bool file_exists(const std::string& path) {
     return SDL_GetPathInfo(path.c_str(), nullptr);
-}
-
-std::vector<std::string> log_lines;
-
-void capture_log(void*, int, SDL_LogPriority, const char* message) {
-    log_lines.push_back(message);
 }
 
 TEST(OutputScale, IsOutputHeightOver1080AtLeastHalf) {
@@ -53,13 +48,13 @@ TEST(TextLineHeight, IsThirteenUnitsPerScale) {
 struct DebugTextTest : testing::Test {
     ScratchFolder empty_root;
     void SetUp() override {
-        log_lines.clear();
-        SDL_SetLogOutputFunction(capture_log, nullptr);
+        const LogCapture log;
         init_result = text_init(empty_root.path.c_str());
-        SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
+        log_lines = log.lines;
     }
     void TearDown() override { text_shutdown(); }
     int init_result = -1;
+    std::vector<std::string> log_lines; // what the start logged
 };
 
 TEST_F(DebugTextTest, MissingBodyFontIsLoggedOnce) {

@@ -6,11 +6,7 @@
 set -u
 build=$1
 source=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/qm-install-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/script_support.sh" install_test
 
 source "$(dirname "$0")/png_size.sh"
 
@@ -140,5 +136,4 @@ rm -f "$manifest"
 left=$(find "$prefix" -type f -o -type l)
 [ -z "$left" ] || fail "uninstall left files: $left"
 
-if [ "$failures" -eq 0 ]; then echo "install_test: all passed"; exit 0; fi
-exit 1
+finish

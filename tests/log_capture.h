@@ -1,4 +1,5 @@
-// Log lines of SDL's log, captured for as long as the object lives.
+// Log lines of SDL's log, captured for as long as the object lives; what was there before comes
+// back when it goes.
 #pragma once
 
 #include <SDL3/SDL.h>
@@ -21,4 +22,17 @@ struct LogCapture {
     ~LogCapture() { SDL_SetLogOutputFunction(old_function, old_data); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
+
+    // How many lines are exactly this one.
+    int count(const std::string& line) const {
+        int n = 0;
+        for (const std::string& l : lines) n += l == line ? 1 : 0;
+        return n;
+    }
+    // How many lines begin with the prefix.
+    int count_starting(const std::string& prefix) const {
+        int n = 0;
+        for (const std::string& l : lines) n += l.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    }
 };

@@ -5,11 +5,8 @@ set -u
 program=$1
 export PNG_DIFF=$2
 script=$(dirname "$0")/pictures.sh
-work=$(mktemp -d "${TMPDIR:-/tmp}/qm-pictures-test-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/script_support.sh" pictures
 export TMPDIR=$work
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 # The set: at least 40 pictures, no name twice.
 bash "$script" list >"$work/list" || fail "list exited $?"
@@ -51,5 +48,4 @@ status=$?
   fail "a picture differs from itself: $(cat "$work/out")"
 grep -qx '0 pixels differ' "$work/out" || fail "same: $(cat "$work/out")"
 
-if [ "$failures" -eq 0 ]; then echo "pictures: all passed"; exit 0; fi
-exit 1
+finish

@@ -5,26 +5,16 @@
 
 namespace {
 
-std::vector<std::string> log_lines;
-
-void capture_log(void*, int, SDL_LogPriority, const char* message) {
-    log_lines.push_back(message);
-}
-
 class PlayCommandLine : public PlayTest {
   protected:
     void run(std::vector<const char*> args) {
         args.insert(args.begin(), "quillmarsh");
         Options options;
         parse_options(static_cast<int>(args.size()), const_cast<char**>(args.data()), &options);
-        g_app = App{};
-        g_app.renderer = canvas.renderer;
-        std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
+        reset_app();
         g_app.now = 5000;
-        log_lines.clear();
-        SDL_SetLogOutputFunction(capture_log, nullptr);
+        log.lines.clear();
         apply_command_line(&g_app, &options);
-        SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
     }
     const PlayerSlot& player(int side) const { return g_app.play.players[side]; }
 };
@@ -65,9 +55,9 @@ TEST_F(PlayCommandLine, PlayersAndDemo) {
 TEST_F(PlayCommandLine, ScriptedMovesSkipWhatIsNotLegal) {
     run({"--moves", "c3-c4,d4-d5 e3-e5 c4-d4,, x d5-d3", "--anim", "100"});
     EXPECT_EQ(g_app.position.move_count, 4);
-    ASSERT_EQ(log_lines.size(), 2u);
-    EXPECT_EQ(log_lines[0], "not a legal move: e3-e5");
-    EXPECT_EQ(log_lines[1], "not a legal move: x");
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0], "not a legal move: e3-e5");
+    EXPECT_EQ(log.lines[1], "not a legal move: x");
     // The play screen with the fox mid-jump selected, and the last move animated from time 1.
     EXPECT_EQ(g_app.screen, screen_play);
     EXPECT_EQ(g_app.play.selected, point_of("d3")); // the person's fox is mid-jump

@@ -31,9 +31,7 @@ TEST_P(PlayGames, PlaysToTheEnd) {
             point_name(move_from(move), from);
             point_name(move_to(move), to);
             if (move_from(move) == move_to(move)) {
-                g_app.input.key = ' '; // End turn
-                frame();
-                g_app.input.key = 0;
+                key(' '); // End turn
             } else {
                 // Mid-chain the jumping piece is already selected: click the target only.
                 std::string list;

@@ -3,6 +3,7 @@
 #include "play/anim.h"
 #include "play/panels.h"
 #include "play/turn.h"
+#include "tests/hand_position.h"
 #include "tests/play_support.h"
 
 namespace {
@@ -17,21 +18,7 @@ class PlayPanels : public PlayTest {
     }
     // A board set by hand: hunter and flock pieces by point name, and the side to move.
     void set_board(int variant, const char* hunters, const char* flock, int32_t side) {
-        Position& p = g_app.position;
-        new_game(p, variant);
-        for (uint8_t& content : p.points) content = empty_point;
-        p.flock_count = 0;
-        for (const char* c = hunters; *c; c += *c == ' ' ? 1 : 2) {
-            if (*c != ' ') p.points[point_of(c)] = hunter_piece;
-        }
-        for (const char* c = flock; *c; c += *c == ' ' ? 1 : 2) {
-            if (*c != ' ') {
-                p.points[point_of(c)] = flock_piece;
-                p.flock_count++;
-            }
-        }
-        p.side_to_move = side;
-        p.keys[0] = position_key(p);
+        place_pieces(g_app.position, variant, points_mask(hunters), points_mask(flock), side);
         enter_play(&g_app);
         recorded_sounds().clear();
     }

@@ -7,26 +7,12 @@
 
 namespace {
 
+// Each frame 2000 ms on, as far apart as the scripted clicks.
 class PlayTurn : public PlayTest {
   protected:
-    // One frame with the button pressed and/or released at a screen position.
-    void pointer(float x, float y, int press, int release) {
-        FrameInput* in = &g_app.input;
-        in->mouse_x = x;
-        in->mouse_y = y;
-        in->pressed = press;
-        in->released = release;
-        in->held = press && !release;
-        frame();
-        in->pressed = 0;
-        in->released = 0;
-        g_app.now += 2000;
-    }
-    void key(int32_t code) {
-        g_app.input.key = code;
-        frame();
-        g_app.input.key = 0;
-        g_app.now += 2000;
+    void SetUp() override {
+        PlayTest::SetUp();
+        frame_ms = 2000;
     }
 };
 
@@ -90,27 +76,23 @@ TEST_F(PlayTurn, PointerOffTheBoardAndRightClick) {
     float y = 0.0f;
     board_point_position(play_board_placement(0), point_of("c3"), &x, &y);
     // Pressed on c3, released far off the board: the drag ends, the goose stays selected.
-    pointer(x, y, 1, 0);
+    press(x, y);
     EXPECT_EQ(g_app.play.dragging, 1);
-    pointer(100.0f, 100.0f, 0, 1);
+    click(100.0f, 100.0f);
     EXPECT_EQ(g_app.play.selected, point_of("c3"));
     EXPECT_EQ(g_app.play.dragging, 0);
     EXPECT_EQ(position().move_count, 0);
     // Pressed and released in one frame on the piece: selected and put back at once.
-    pointer(x, y, 1, 1);
+    tap(x, y);
     EXPECT_EQ(g_app.play.selected, -1);
-    pointer(x, y, 1, 1);
+    tap(x, y);
     EXPECT_EQ(g_app.play.selected, point_of("c3"));
     // A right click drops it, but never the piece in the middle of a jump.
-    g_app.input.right_click = 1;
-    frame();
-    g_app.input.right_click = 0;
+    right_click();
     EXPECT_EQ(g_app.play.selected, -1);
     start(0, "hh", "c3-c4 d4-d5 c4-d4");
     clicks("d5 d3");
-    g_app.input.right_click = 1;
-    frame();
-    g_app.input.right_click = 0;
+    right_click();
     EXPECT_EQ(g_app.play.selected, point_of("d3"));
 }
 
@@ -163,11 +145,7 @@ TEST_F(PlayTurn, UndoTakesBackThePersonsTurnWithTheComputersReplies) {
         start(0, c.players, c.moves);
         g_app.play.paused = c.paused;
         EXPECT_EQ(undo_enabled(&g_app), c.enabled) << c.players << " " << c.moves;
-        g_app.input.key = 'z';
-        g_app.input.key_mod = SDL_KMOD_LCTRL;
-        frame();
-        g_app.input.key = 0;
-        g_app.input.key_mod = 0;
+        key('z', SDL_KMOD_LCTRL);
         EXPECT_EQ(position().move_count, c.count_after) << c.players << " " << c.moves;
         if (c.enabled) {
             EXPECT_EQ(recorded_sounds().front(), 5); // "undo"
@@ -186,9 +164,7 @@ TEST_F(PlayTurn, UndoStepsBackOneJumpAtATimeAndFollowsTheSetting) {
     EXPECT_EQ(g_app.play.selected, point_of("d3")); // the fox is mid-jump again
     // Without the undo setting there is no button and Ctrl+Z does nothing.
     g_settings.undo = 0;
-    g_app.input.key = 'z';
-    g_app.input.key_mod = SDL_KMOD_LCTRL;
-    frame();
+    key('z', SDL_KMOD_LCTRL);
     EXPECT_EQ(position().move_count, count - 1);
 }
 

@@ -14,11 +14,6 @@ class PlayWorker : public PlayTest {
         for (int i = 0; i < 2000 && g_app.play.worker_done.value.load() == 0; i++) SDL_Delay(5);
         ASSERT_EQ(g_app.play.worker_done.value.load(), 1);
     }
-    // The frame clock at t; the screen runs once.
-    void frame_at(uint64_t t) {
-        g_app.now = t;
-        frame();
-    }
     std::string status(int32_t side) {
         Colour colour = 0;
         const char* text = side_status(&g_app, side, &colour);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "rules/position.h"
+#include "tests/hand_position.h"
 
 namespace {
 
@@ -21,16 +23,15 @@ PositionPtr game(int variant) {
 
 // A hand-made position from seven layout rows ('H' hunter, 'g' flock), as a lesson sets one up.
 PositionPtr board(int variant, const char* const rows[7], Side side, Point jumping = -1) {
-    PositionPtr p = game(variant);
-    p->flock_count = 0;
+    uint64_t hunters = 0;
+    uint64_t flock = 0;
     for (Point q = 0; q < kPointCount; q++) {
         const char c = rows[point_row(q)][point_column(q)];
-        p->points[q] = c == 'H' ? hunter_piece : c == 'g' ? flock_piece : empty_point;
-        p->flock_count += c == 'g';
+        hunters |= static_cast<uint64_t>(c == 'H') << q;
+        flock |= static_cast<uint64_t>(c == 'g') << q;
     }
-    p->side_to_move = side;
-    p->jumping_piece = jumping;
-    p->keys[0] = position_key(*p);
+    PositionPtr p(new Position{});
+    place_pieces(*p, variant, hunters, flock, side, jumping);
     return p;
 }
 
@@ -158,83 +159,142 @@ TEST(Position, IllegalMoveChangesNothing) {
     EXPECT_EQ(std::memcmp(p.get(), before.get(), sizeof(Position)), 0);
 }
 
-// Each game end, and the order in which the tests are made.
-TEST(Position, TooFewEndsAtOnceEvenWithAJumpLeft) {
-    const char* rows[7] = {"  ...  ", "  .g.  ", "g......", "g..g..g",
-                           "...H...", "  ...  ", "  ...  "};
-    PositionPtr p = board(0, rows, kHunter);
-    ASSERT_EQ(p->flock_count, 5);
-    ASSERT_TRUE(play_move(*p, mv("d3-d5")));
-    EXPECT_EQ(p->winner, kHunter);
-    EXPECT_EQ(p->end_reason, too_few);
+namespace {
+
+// Each game end, and the order in which the tests are made: a position, the moves that lead to
+// the end with the game still open before the last, and what the last one ends it with.
+const char* const kTooFewGeese[7] = {"  ...  ", "  .g.  ", "g......", "g..g..g",
+                                     "...H...", "  ...  ", "  ...  "};
+// The soldiers' move fills the ninth fortress point; the officer is walled in as well.
+const char* const kFortressAlmostFull[7] = {"  ggg  ", "  ggg  ", "..g.g..", "...g...",
+                                            "..g.g..", "  gg.  ", "  Hgg  "};
+// b3-c3 closes the fox's last jump.
+const char* const kFoxAlmostTrapped[7] = {"  ...  ", "  ...  ", "g.....g", ".......",
+                                          ".g.....", "  g..  ", "  Hgg  "};
+const char* const kStuckGeese[7] = {"  ggg  ", "  ggg  ", ".......", ".......",
+                                    ".......", "  ...  ", "  .H.  "};
+
+struct GameEndCase {
+    const char* name = "";
+    int variant = 0;
+    const char* const* rows = nullptr; // nullptr: the variant's new game
+    Side side = kHunter;
+    int32_t plies_since_capture = 0; // set before the moves
+    int32_t move_count = 0;          // set before the moves: as if that many had been played
+    const char* moves = "";
+    int32_t flock = 0; // before the moves
+    int32_t winner = -1;
+    EndReason reason = end_none;
+    int32_t plies_after = 0;
+};
+
+void PrintTo(const GameEndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const GameEndCase kGameEnds[] = {
+    {.name = "TooFewEndsAtOnceEvenWithAJumpLeft",
+     .rows = kTooFewGeese,
+     .side = kHunter,
+     .moves = "d3-d5",
+     .flock = 5,
+     .winner = kHunter,
+     .reason = too_few,
+     .plies_after = 0},
+    {.name = "FortressFilledBeforeTrappedTest",
+     .variant = 2,
+     .rows = kFortressAlmostFull,
+     .side = kFlock,
+     .moves = "d4-d5",
+     .flock = 15,
+     .winner = kFlock,
+     .reason = fortress_filled,
+     .plies_after = 1},
+    {.name = "HunterTrapped",
+     .rows = kFoxAlmostTrapped,
+     .side = kFlock,
+     .moves = "b3-c3",
+     .flock = 6,
+     .winner = kFlock,
+     .reason = hunter_trapped,
+     .plies_after = 1},
+    {.name = "FlockStuck",
+     .rows = kStuckGeese,
+     .side = kHunter,
+     .moves = "d1-d2",
+     .flock = 6,
+     .winner = kHunter,
+     .reason = flock_stuck,
+     .plies_after = 1},
+    {.name = "FlockStuckOutranksTheNoCaptureLimit",
+     .rows = kStuckGeese,
+     .side = kHunter,
+     .plies_since_capture = 99,
+     .moves = "d1-d2",
+     .flock = 6,
+     .winner = kHunter,
+     .reason = flock_stuck,
+     .plies_after = 100},
+    {.name = "NoCaptureLimit",
+     .plies_since_capture = 98,
+     .moves = "c3-c4 d4-d5",
+     .flock = 8,
+     .winner = kHunter,
+     .reason = no_capture_limit,
+     .plies_after = 100},
+    // A full history ends the game the same way.
+    {.name = "FullHistory",
+     .move_count = kMaxHistory - 1,
+     .moves = "c3-c4",
+     .flock = 8,
+     .winner = kHunter,
+     .reason = no_capture_limit,
+     .plies_after = 1},
+    {.name = "RepetitionOnTheThirdOccurrence",
+     .moves = "e3-f3 d4-d5 f3-e3 d5-d4 e3-f3 d4-d5 f3-e3 d5-d4",
+     .flock = 8,
+     .winner = kHunter,
+     .reason = repetition,
+     .plies_after = 8},
+};
+
+class GameEnd : public ::testing::TestWithParam<GameEndCase> {};
+
+} // namespace
+
+TEST_P(GameEnd, ComesWithTheLastMove) {
+    const GameEndCase& c = GetParam();
+    PositionPtr p = c.rows ? board(c.variant, c.rows, c.side) : game(c.variant);
+    p->plies_since_capture = c.plies_since_capture;
+    p->move_count = c.move_count;
+    ASSERT_EQ(p->flock_count, c.flock);
+    const std::string moves = c.moves;
+    const size_t space = moves.rfind(' ');
+    const std::string last = space == std::string::npos ? moves : moves.substr(space + 1);
+    if (space != std::string::npos) play_all(*p, moves.substr(0, space).c_str());
+    EXPECT_EQ(p->winner, -1);
+    ASSERT_TRUE(play_move(*p, mv(last.c_str())));
+    EXPECT_EQ(p->winner, c.winner);
+    EXPECT_EQ(p->end_reason, c.reason);
+    EXPECT_EQ(p->plies_since_capture, c.plies_after);
+    const auto played = std::count(moves.begin(), moves.end(), ' ') + 1;
+    EXPECT_EQ(p->move_count, c.move_count + played);
+    // A finished game offers no move, not even to a piece in the middle of a jump.
     EXPECT_EQ(p->jumping_piece, -1);
     EXPECT_EQ(moves_text(*p), "");
 }
 
-TEST(Position, FortressFilledBeforeTrappedTest) {
-    // The soldiers' move fills the ninth fortress point; the officer is walled in as well.
-    const char* rows[7] = {"  ggg  ", "  ggg  ", "..g.g..", "...g...",
-                           "..g.g..", "  gg.  ", "  Hgg  "};
-    PositionPtr p = board(2, rows, kFlock);
-    ASSERT_TRUE(play_move(*p, mv("d4-d5")));
-    EXPECT_EQ(p->winner, kFlock);
-    EXPECT_EQ(p->end_reason, fortress_filled);
-}
+INSTANTIATE_TEST_SUITE_P(Position, GameEnd, ::testing::ValuesIn(kGameEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Position, HunterTrapped) {
-    // b3-c3 closes the fox's last jump.
-    const char* rows[7] = {"  ...  ", "  ...  ", "g.....g", ".......",
-                           ".g.....", "  g..  ", "  Hgg  "};
-    PositionPtr p = board(0, rows, kFlock);
-    ASSERT_TRUE(play_move(*p, mv("b3-c3")));
-    EXPECT_EQ(p->winner, kFlock);
-    EXPECT_EQ(p->end_reason, hunter_trapped);
-}
-
-const char* const kStuckGeese[7] = {"  ggg  ", "  ggg  ", ".......", ".......",
-                                    ".......", "  ...  ", "  .H.  "};
-
-TEST(Position, FlockStuckOutranksTheNoCaptureLimit) {
-    PositionPtr p = board(0, kStuckGeese, kHunter);
-    ASSERT_TRUE(play_move(*p, mv("d1-d2")));
-    EXPECT_EQ(p->winner, kHunter);
-    EXPECT_EQ(p->end_reason, flock_stuck);
-
-    PositionPtr q = board(0, kStuckGeese, kHunter);
-    q->plies_since_capture = 99;
-    ASSERT_TRUE(play_move(*q, mv("d1-d2")));
-    EXPECT_EQ(q->plies_since_capture, 100);
-    EXPECT_EQ(q->end_reason, flock_stuck);
-}
-
-TEST(Position, NoCaptureLimit) {
+// After the end nothing more is played; undo of the finished game gives back the unfinished one
+// before the last move.
+TEST(Position, UndoReopensARepeatedGame) {
     PositionPtr p = game(0);
-    p->plies_since_capture = 98;
-    ASSERT_TRUE(play_move(*p, mv("c3-c4")));
-    EXPECT_EQ(p->winner, -1);
-    ASSERT_TRUE(play_move(*p, mv("d4-d5")));
-    EXPECT_EQ(p->winner, kHunter);
-    EXPECT_EQ(p->end_reason, no_capture_limit);
-
-    // A full history ends the game the same way.
-    PositionPtr full = game(0);
-    full->move_count = kMaxHistory - 1;
-    ASSERT_TRUE(play_move(*full, mv("c3-c4")));
-    EXPECT_EQ(full->move_count, kMaxHistory);
-    EXPECT_EQ(full->end_reason, no_capture_limit);
-    EXPECT_EQ(moves_text(*full), "");
-}
-
-TEST(Position, RepetitionOnTheThirdOccurrence) {
-    PositionPtr p = game(0);
-    play_all(*p, "e3-f3 d4-d5 f3-e3 d5-d4 e3-f3 d4-d5 f3-e3");
-    EXPECT_EQ(p->winner, -1);
-    ASSERT_TRUE(play_move(*p, mv("d5-d4")));
-    EXPECT_EQ(p->winner, kHunter);
-    EXPECT_EQ(p->end_reason, repetition);
+    play_all(*p, "e3-f3 d4-d5 f3-e3 d5-d4 e3-f3 d4-d5 f3-e3 d5-d4");
+    ASSERT_EQ(p->end_reason, repetition);
     EXPECT_FALSE(play_move(*p, mv("e3-f3")));
 
-    // Undo of the finished game gives back the unfinished one before the last move.
     undo_moves(*p, 1);
     EXPECT_EQ(p->winner, -1);
     EXPECT_EQ(p->end_reason, end_none);

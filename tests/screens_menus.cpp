@@ -12,12 +12,11 @@
 #include "screens/rules_screen.h"
 #include "screens/settings_screen.h"
 #include "store/settings.h"
+#include "tests/screen_harness.h"
 #include "tests/shell_support.h"
 #include "tests/sound_probes.h"
 
 namespace {
-
-constexpr int32_t kEscapeKey = 27;
 
 struct Pixel {
     int r, g, b;
@@ -47,28 +46,19 @@ bool near(Pixel p, int r, int g, int b) {
     return std::abs(p.r - r) <= 6 && std::abs(p.g - g) <= 6 && std::abs(p.b - b) <= 6;
 }
 
-void quiet_log(void*, int, SDL_LogPriority, const char*) {}
-
-// A software canvas as the App's renderer (no window), a scratch preferences folder whose
-// settings-file writes are counted, and the debug font.
-class MenuScreens : public ::testing::Test {
+// The settings and rules screens called straight (no window), with a scratch preferences folder
+// whose settings-file writes are counted, and the debug font.
+class MenuScreens : public ScreenTest {
   protected:
     void SetUp() override {
-        SDL_SetLogOutputFunction(quiet_log, nullptr); // the sounds are missing on purpose
-        g_app = App{};
-        g_app.renderer = canvas.renderer;
-        folder = make_scratch_folder();
-        std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
-        g_settings = kDefaultSettings;
+        ScreenTest::SetUp();
         watch = inotify_init1(IN_NONBLOCK);
         ASSERT_GE(watch, 0);
         ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO), 0);
     }
     void TearDown() override {
         close(watch);
-        g_app = App{};
-        g_settings = kDefaultSettings;
-        SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
+        ScreenTest::TearDown();
     }
 
     // Times "settings.txt" was written or renamed into place since the last call.
@@ -86,22 +76,6 @@ class MenuScreens : public ::testing::Test {
         return writes;
     }
 
-    // One frame of a screen with the pointer at (x, y), released there when click is set.
-    void frame(void (*screen)(App*), float x, float y, int click, int32_t key = 0) {
-        canvas_clear();
-        g_app.input.mouse_x = x;
-        g_app.input.mouse_y = y;
-        g_app.input.released = click;
-        g_app.input.key = key;
-        screen(&g_app);
-    }
-    void canvas_clear() {
-        SDL_SetRenderDrawColor(canvas.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(canvas.renderer);
-    }
-
-    Canvas canvas;
-    std::string folder;
     int watch = -1;
 };
 
@@ -139,7 +113,7 @@ TEST_F(MenuScreens, SettingsWriteOncePerChangedFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        frame(settings_screen, c.x, c.y, 1);
+        click(c.x, c.y, settings_screen);
         EXPECT_EQ(g_settings.*c.field, c.value);
         EXPECT_EQ(settings_writes(), c.writes);
     }
@@ -154,14 +128,14 @@ TEST_F(MenuScreens, SettingsPushTheSoundAtOnce) {
         sound_shutdown();
         GTEST_SKIP() << "no audio device on the dummy driver";
     }
-    frame(settings_screen, option_centre(10, 700, 2), kVolumeRowY + 28, 1);
+    click(option_centre(10, 700, 2), kVolumeRowY + 28, settings_screen);
     EXPECT_FLOAT_EQ(sound_track_gain(0), 0.09f); // volume 3
     // Behind the screen's back: only a change may overwrite this.
     sound_configure(1, 5);
-    frame(settings_screen, option_centre(10, 700, 2), kVolumeRowY + 28, 1);
-    frame(settings_screen, 10, 10, 0);
+    click(option_centre(10, 700, 2), kVolumeRowY + 28, settings_screen);
+    hover(10, 10, settings_screen);
     EXPECT_FLOAT_EQ(sound_track_gain(0), 0.25f);
-    frame(settings_screen, option_centre(10, 700, 9), kVolumeRowY + 28, 1);
+    click(option_centre(10, 700, 9), kVolumeRowY + 28, settings_screen);
     EXPECT_FLOAT_EQ(sound_track_gain(0), 1.0f); // volume 10
     sound_shutdown();
 }
@@ -181,7 +155,7 @@ TEST_F(MenuScreens, VolumeShowsItsSegmentAndGreysOutWithTheSound) {
     auto same = [](Pixel a, Pixel b) { return near(a, b.r, b.g, b.b); };
 
     g_settings.volume = 7; // option "7", index 6
-    frame(settings_screen, 10, 10, 0);
+    hover(10, 10, settings_screen);
     {
         Picture p(canvas);
         EXPECT_TRUE(same(highlight(p, 6), kHighlight));
@@ -190,7 +164,7 @@ TEST_F(MenuScreens, VolumeShowsItsSegmentAndGreysOutWithTheSound) {
     }
 
     // Sound off: in that very frame the volume row is drawn disabled, the value kept.
-    frame(settings_screen, option_centre(2, 260, 0), kSoundRowY + 28, 1);
+    click(option_centre(2, 260, 0), kSoundRowY + 28, settings_screen);
     EXPECT_EQ(g_settings.sound, 0);
     EXPECT_EQ(settings_writes(), 1);
     {
@@ -199,24 +173,24 @@ TEST_F(MenuScreens, VolumeShowsItsSegmentAndGreysOutWithTheSound) {
         EXPECT_TRUE(same(face(p, 3), kFaceOff));
     }
     // A disabled row takes no click.
-    frame(settings_screen, option_centre(10, 700, 1), kVolumeRowY + 28, 1);
+    click(option_centre(10, 700, 1), kVolumeRowY + 28, settings_screen);
     EXPECT_EQ(g_settings.volume, 7);
     EXPECT_EQ(settings_writes(), 0);
     // Sound on again: the same segment.
-    frame(settings_screen, option_centre(2, 260, 1), kSoundRowY + 28, 1);
-    frame(settings_screen, 10, 10, 0);
+    click(option_centre(2, 260, 1), kSoundRowY + 28, settings_screen);
+    hover(10, 10, settings_screen);
     EXPECT_TRUE(same(highlight(Picture(canvas), 6), kHighlight));
 
     // Volume 0 from the file selects no segment; a choice stores 1 to 10.
     g_settings.volume = 0;
-    frame(settings_screen, 10, 10, 0);
+    hover(10, 10, settings_screen);
     {
         Picture p(canvas);
         for (int i = 0; i < 10; i++) EXPECT_FALSE(same(highlight(p, i), kHighlight)) << i;
     }
-    frame(settings_screen, option_centre(10, 700, 0), kVolumeRowY + 28, 1);
+    click(option_centre(10, 700, 0), kVolumeRowY + 28, settings_screen);
     EXPECT_EQ(g_settings.volume, 1);
-    frame(settings_screen, option_centre(10, 700, 9), kVolumeRowY + 28, 1);
+    click(option_centre(10, 700, 9), kVolumeRowY + 28, settings_screen);
     EXPECT_EQ(g_settings.volume, 10);
 }
 
@@ -225,22 +199,25 @@ TEST_F(MenuScreens, DoneAndBackReturnWhereTheyCameFrom) {
         void (*screen)(App*);
         int32_t self;
         int32_t back;
-        float x, y;
-        int click;
-        int32_t key;
+        float x, y;  // a click there,
+        int32_t key; // or else this key
     } cases[] = {
-        {settings_screen, screen_settings, screen_title, 960, 1005, 1, 0},
-        {settings_screen, screen_settings, screen_play, 960, 1005, 1, 0},
-        {settings_screen, screen_settings, screen_play, 10, 10, 0, kEscapeKey},
-        {rules_screen, screen_rules, screen_title, 960, 1025, 1, 0},
-        {rules_screen, screen_rules, screen_play, 960, 1025, 1, 0},
-        {rules_screen, screen_rules, screen_title, 10, 10, 0, kEscapeKey},
+        {settings_screen, screen_settings, screen_title, 960, 1005, 0},
+        {settings_screen, screen_settings, screen_play, 960, 1005, 0},
+        {settings_screen, screen_settings, screen_play, 0, 0, SDLK_ESCAPE},
+        {rules_screen, screen_rules, screen_title, 960, 1025, 0},
+        {rules_screen, screen_rules, screen_play, 960, 1025, 0},
+        {rules_screen, screen_rules, screen_title, 0, 0, SDLK_ESCAPE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "screen " << c.self << " back " << c.back);
         g_app.screen = c.self;
         g_app.back_screen = c.back;
-        frame(c.screen, c.x, c.y, c.click, c.key);
+        if (c.key) {
+            key(c.key, c.screen);
+        } else {
+            click(c.x, c.y, c.screen);
+        }
         EXPECT_EQ(g_app.screen, c.back);
         EXPECT_EQ(g_app.input.key, 0);
         EXPECT_EQ(g_app.input.released, 0);
@@ -249,7 +226,9 @@ TEST_F(MenuScreens, DoneAndBackReturnWhereTheyCameFrom) {
     for (void (*screen)(App*) : {settings_screen, rules_screen}) {
         g_app.screen = screen_rules;
         g_app.back_screen = screen_title;
-        frame(screen, 755, 1000, 1, 'q');
+        click(755, 1000, screen);
+        EXPECT_EQ(g_app.screen, screen_rules);
+        key('q', screen);
         EXPECT_EQ(g_app.screen, screen_rules);
         EXPECT_EQ(g_app.input.key, 'q');
     }
@@ -268,8 +247,7 @@ TEST_F(MenuScreens, HowToPlayLinesAtTheirPlaces) {
     };
     for (float wheel : {0.0f, -12.0f}) {
         SCOPED_TRACE(wheel);
-        g_app.input.wheel = wheel;
-        frame(rules_screen, 10, 10, 0);
+        scroll(wheel, rules_screen);
         const Picture p(canvas);
         std::vector<int> accent_rows(1080, 0);
         std::vector<int> text_rows(1080, 0);

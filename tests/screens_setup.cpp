@@ -10,49 +10,27 @@
 #include "play/worker.h"
 #include "screens/setup_screen.h"
 #include "store/settings.h"
-#include "tests/shell_support.h"
+#include "tests/screen_harness.h"
 #include "tests/store_support.h"
 
 namespace {
 
-void quiet_log(void*, int, SDL_LogPriority, const char*) {}
-
-class SetupScreen : public ::testing::Test {
+// The setup screen with a hidden window for its text input; each frame 16 ms on.
+class SetupScreen : public ScreenTest {
   protected:
     void SetUp() override {
-        SDL_SetLogOutputFunction(quiet_log, nullptr);
-        g_app = App{};
-        g_app.renderer = canvas.renderer;
+        ScreenTest::SetUp();
+        frame_ms = 16;
         window = SDL_CreateWindow("text input", 64, 64, SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr);
         g_app.window = window;
-        folder = make_scratch_folder();
-        std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
-        setup_defaults(&g_app.setup);
-        g_settings = kDefaultSettings;
         g_app.screen = screen_setup;
     }
     void TearDown() override {
         SDL_StopTextInput(window);
         SDL_DestroyWindow(window);
-        g_app = App{};
-        SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
+        ScreenTest::TearDown();
     }
-    // One frame: the pointer at (x, y), a click there if asked, typed text, backspaces, a key.
-    void frame(float x, float y, int click, const char* text = "", int backspaces = 0,
-               int32_t key = 0) {
-        FrameInput* in = &g_app.input;
-        in->mouse_x = x;
-        in->mouse_y = y;
-        in->released = click;
-        std::snprintf(in->text, sizeof in->text, "%s", text);
-        in->backspaces = backspaces;
-        in->key = key;
-        setup_screen(&g_app);
-        g_app.now += 16;
-    }
-    void click(float x, float y) { frame(x, y, 1); }
-    void idle() { frame(-1.0f, -1.0f, 0); }
     // "Plays as" for a side: Human (0) or Computer (1).
     void plays_as(int side, int computer) {
         const float x = (side == 0 ? 80.0f : 1040.0f) + 190.0f + (computer ? 310.0f : 0.0f);
@@ -61,9 +39,7 @@ class SetupScreen : public ::testing::Test {
     const char* name(int side) const { return g_app.setup.slots[side].name; }
     bool typing() const { return SDL_TextInputActive(window); }
 
-    Canvas canvas;
     SDL_Window* window = nullptr;
-    std::string folder;
 };
 
 TEST_F(SetupScreen, DefaultNamesFollowWhoPlays) {
@@ -102,35 +78,34 @@ TEST_F(SetupScreen, TypingANameKeepsWholeCharactersWithinTwentyFourBytes) {
     EXPECT_EQ(g_app.setup.editing_name, 1);
     EXPECT_STREQ(name(0), "");
     EXPECT_TRUE(typing());
-    frame(-1.0f, -1.0f, 0, "abcdefghijklmnopqrstuvwxyz1234");
+    type("abcdefghijklmnopqrstuvwxyz1234");
     EXPECT_STREQ(name(0), "abcdefghijklmnopqrstuvwx");
     // Backspace removes a whole character; a character that does not fit whole is dropped.
-    frame(-1.0f, -1.0f, 0, "", 2);
-    frame(-1.0f, -1.0f, 0, "\xc3\xa9");
+    type("", 2);
+    type("\xc3\xa9");
     EXPECT_STREQ(name(0), "abcdefghijklmnopqrstuv\xc3\xa9");
-    frame(-1.0f, -1.0f, 0, "\xc3\xa9");
+    type("\xc3\xa9");
     EXPECT_STREQ(name(0), "abcdefghijklmnopqrstuv\xc3\xa9");
-    frame(-1.0f, -1.0f, 0, "", 1);
+    type("", 1);
     EXPECT_STREQ(name(0), "abcdefghijklmnopqrstuv");
     // Escape ends the editing only; the second Escape leaves the screen.
-    frame(-1.0f, -1.0f, 0, "", 0, 27);
+    key(27);
     EXPECT_EQ(g_app.setup.editing_name, 0);
     EXPECT_FALSE(typing());
     EXPECT_EQ(g_app.screen, screen_setup);
-    frame(-1.0f, -1.0f, 0, "", 0, 27);
+    key(27);
     EXPECT_EQ(g_app.screen, screen_title);
 }
 
 // Control bytes in typed text (a pasted tab or line break) never reach the name.
 TEST_F(SetupScreen, TypedControlBytesAreDropped) {
     click(400.0f, 250.0f);
-    frame(-1.0f, -1.0f, 0, "Re\tyn\x01");
-    frame(-1.0f, -1.0f, 0,
-          "a\x7fr\x1b"
-          "d\n\r");
+    type("Re\tyn\x01");
+    type("a\x7fr\x1b"
+         "d\n\r");
     EXPECT_STREQ(name(0), "Reynard");
-    frame(-1.0f, -1.0f, 0, std::string(30, '\n').c_str());
-    frame(-1.0f, -1.0f, 0, "\x1f abcdefghijklmnopqrstuvwxyz");
+    type(std::string(30, '\n').c_str());
+    type("\x1f abcdefghijklmnopqrstuvwxyz");
     EXPECT_STREQ(name(0), "Reynard abcdefghijklmnop");
 }
 
@@ -181,7 +156,7 @@ TEST_F(SetupScreen, StartGameAsksBeforeLeavingAGameInProgress) {
         EXPECT_EQ(g_app.screen, screen_setup);
         EXPECT_EQ(g_app.toast_start, 0u);
         if (c.answer == 1) click(780.0f, 585.0f);
-        if (c.answer == 2) frame(-1.0f, -1.0f, 0, "", 0, 27);
+        if (c.answer == 2) key(27);
         if (c.answer == 3) click(1140.0f, 585.0f);
         EXPECT_EQ(g_app.screen, screen_play);
         EXPECT_EQ(leave_question_state().screen, -1);
@@ -217,11 +192,11 @@ TEST_F(SetupScreen, ClicksEndOrMoveTheEditing) {
     idle();
     EXPECT_STREQ(name(1), "Computer"); // the emptied default name comes back
     // Tab, Return and keypad Enter end it too.
-    for (int32_t key : {9, 13, static_cast<int32_t>(SDLK_KP_ENTER)}) {
+    for (int32_t code : {9, 13, static_cast<int32_t>(SDLK_KP_ENTER)}) {
         click(400.0f, 250.0f);
         ASSERT_EQ(g_app.setup.editing_name, 1);
-        frame(-1.0f, -1.0f, 0, "", 0, key);
-        EXPECT_EQ(g_app.setup.editing_name, 0) << key;
+        key(code);
+        EXPECT_EQ(g_app.setup.editing_name, 0) << code;
         EXPECT_EQ(g_app.input.key, 0);
     }
 }

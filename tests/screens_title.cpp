@@ -10,44 +10,22 @@
 #include "play/turn.h"
 #include "play/worker.h"
 #include "store/settings.h"
-#include "tests/shell_support.h"
+#include "tests/screen_harness.h"
 
 namespace {
-
-void quiet_log(void*, int, SDL_LogPriority, const char*) {}
 
 // Nineteen moves of a meadow game; the fox's e3-e1 then takes the fifth goose and wins.
 constexpr const char* kAlmostOver = "d2-d3 d4-d2 e3-e4 d2-d3 e2-d2 d3-b3 e4-e5 b3-a3 c2-c3 a3-b3 "
                                     "d2-e2 b3-d3 e5-e6 d3-d2 c1-c2 d2-d3 e2-d2 d3-e3 e1-e2";
 
-class TitleScreen : public ::testing::Test {
+// Each frame 16 ms on.
+class TitleScreen : public ScreenTest {
   protected:
     void SetUp() override {
-        SDL_SetLogOutputFunction(quiet_log, nullptr);
-        g_app = App{};
-        g_app.renderer = canvas.renderer;
-        folder = make_scratch_folder();
-        std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
-        setup_defaults(&g_app.setup);
-        g_settings = kDefaultSettings;
-        g_app.play.hover = -1;
-        g_app.play.selected = -1;
+        ScreenTest::SetUp();
         g_app.now = 1000;
+        frame_ms = 16;
     }
-    void TearDown() override {
-        stop_worker(&g_app);
-        g_app = App{};
-        SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
-    }
-    // One frame of whatever screen is current, released at (x, y) when click is set.
-    void frame(float x, float y, int click) {
-        g_app.input.mouse_x = x;
-        g_app.input.mouse_y = y;
-        g_app.input.released = click;
-        run_frame();
-        g_app.now += 16;
-    }
-    void idle() { frame(-1.0f, -1.0f, 0); }
     // Whether the column drawn in the last frame begins with "Continue": then it reaches down
     // to "Quit" at y 880.
     bool continue_shown() {
@@ -69,10 +47,7 @@ class TitleScreen : public ::testing::Test {
         play_moves(moves);
     }
     // A click on "New game" where the last frame drew it.
-    void click_new_game() { frame(1460.0f, continue_shown() ? 495.0f : 411.0f, 1); }
-
-    Canvas canvas;
-    std::string folder;
+    void click_new_game() { click(1460.0f, continue_shown() ? 495.0f : 411.0f); }
 };
 
 TEST_F(TitleScreen, AfterAFinishedGameNewGameOpensTheSetup) {
@@ -81,7 +56,7 @@ TEST_F(TitleScreen, AfterAFinishedGameNewGameOpensTheSetup) {
     g_app.screen = screen_title;
     idle();
     ASSERT_TRUE(continue_shown());
-    frame(1460.0f, 411.0f, 1); // Continue
+    click(1460.0f, 411.0f); // Continue
     ASSERT_EQ(g_app.screen, screen_play);
 
     // ...then the game is played to its end, and "Main menu" leads back.
@@ -103,7 +78,7 @@ TEST_F(TitleScreen, AClickNeverRereadsTheAutosave) {
 
     // The file goes while the title shows; clicks beside the buttons leave the column as seen.
     std::filesystem::remove(folder + "/autosave.json");
-    frame(1100.0f, 600.0f, 1);
+    click(1100.0f, 600.0f);
     idle();
     EXPECT_TRUE(continue_shown());
     click_new_game();

@@ -5,11 +5,7 @@
 set -u
 program=$1
 probe=$2
-work=$(mktemp -d "${TMPDIR:-/tmp}/qm-title-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/script_support.sh" screens_title
 shot() { # saves folder, picture, more options
   local saves=$1 picture=$2
   shift 2
@@ -54,5 +50,4 @@ shot "$work/open" "$work/load.png" --clicks g3
 cmp -s "$work/open.png" "$work/load.png" && fail "Load game did nothing"
 on_play_screen "$work/load.png" && fail "Load game opened the play screen"
 
-if [ "$failures" -eq 0 ]; then echo "screens_title: all passed"; exit 0; fi
-exit 1
+finish

@@ -22,19 +22,11 @@
 #include "play/worker.h"
 #include "screens/tutorial_screen.h"
 #include "store/settings.h"
+#include "tests/screen_harness.h"
 #include "tests/shell_support.h"
 #include "tests/sound_probes.h"
 
 namespace {
-
-constexpr int32_t kEscapeKey = 27;
-
-void quiet_log(void*, int, SDL_LogPriority, const char*) {}
-
-Point point_of(const char* name) {
-    const char* cursor = name;
-    return parse_point(&cursor);
-}
 
 // The centre of the button of that x in the bottom row (182 by 64 at y 990).
 constexpr float kButtonCentreY = 1022.0f;
@@ -47,57 +39,26 @@ float row_y(int i) {
     return 268.0f + 54.0f * static_cast<float>(i);
 }
 
-class Tutorial : public ::testing::Test {
+class Tutorial : public ScreenTest {
   protected:
     void SetUp() override {
-        SDL_SetLogOutputFunction(quiet_log, nullptr);
-        g_app = App{};
-        g_app.renderer = canvas.renderer;
-        folder = make_scratch_folder();
-        std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
-        g_settings = kDefaultSettings;
-        setup_defaults(&g_app.setup);
+        ScreenTest::SetUp();
         new_game(g_app.position, 0);
-        g_app.play.hover = -1;
-        g_app.play.selected = -1;
         g_app.now = 1000;
         g_app.input.mouse_x = -1.0f;
         g_app.input.mouse_y = -1.0f;
         tutorial_state() = TutorialState{};
     }
     void TearDown() override {
-        stop_worker(&g_app);
-        g_app = App{};
-        g_settings = kDefaultSettings;
+        ScreenTest::TearDown();
         tutorial_state() = TutorialState{};
-        SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
     }
 
-    // One frame at the clock's time, the pointer parked off the screen.
-    void frame() {
-        g_app.input.mouse_x = -1.0f;
-        g_app.input.mouse_y = -1.0f;
-        run_frame();
-    }
-    void frame_at(uint64_t now) {
+    // One frame at that time, the pointer parked off the screen.
+    void idle_at(uint64_t now) {
         g_app.now = now;
-        frame();
+        idle();
     }
-    // A release at (x, y) in one frame, as a click on a button, a square or a row.
-    void click_at(float x, float y) {
-        g_app.input.mouse_x = x;
-        g_app.input.mouse_y = y;
-        g_app.input.released = 1;
-        run_frame();
-        g_app.input.released = 0;
-    }
-    void key(int32_t code) {
-        g_app.input.key = code;
-        frame();
-        g_app.input.key = 0;
-    }
-    // Clicks on board points as the screenshot run makes them (2000 ms per press or release).
-    void clicks(const char* list) { run_click_list(list); }
 
     TutorialFeedback feedback() const { return tutorial_feedback(&g_app, move_animating(&g_app)); }
     std::string heading() const {
@@ -126,9 +87,6 @@ class Tutorial : public ::testing::Test {
     // The done check of lesson row i and the glow behind the next button, in the last frame.
     bool done_mark_drawn(int i) { return near(pixel(1857.0f, row_y(i) + 23.0f), 140, 235, 145); }
     bool glow_drawn() { return near(pixel(1507.0f, 1022.0f), 246, 190, 80); }
-
-    Canvas canvas;
-    std::string folder;
 };
 
 TEST_F(Tutorial, AMissSaysNotQuiteRestartsAfterItsPauseAndThenHints) {
@@ -147,33 +105,32 @@ TEST_F(Tutorial, AMissSaysNotQuiteRestartsAfterItsPauseAndThenHints) {
     EXPECT_EQ(t.tries, 1);
     EXPECT_EQ(heading(), "Not quite");
     EXPECT_STREQ(feedback().body, "Let's put it back and try again.");
-    frame();
+    idle();
     EXPECT_GT(count_colour(54, 200, 330, 200, 255, 160, 120), 20) << "no orange \"Not quite\"";
 
     // The board takes nothing while the miss is shown.
-    board_point_position(play_board_placement(0), point_of("e4"), &g_app.input.mouse_x,
-                         &g_app.input.mouse_y);
-    g_app.input.pressed = g_app.input.released = 1;
-    run_frame();
-    g_app.input.pressed = g_app.input.released = 0;
+    float x = 0.0f;
+    float y = 0.0f;
+    board_point_position(play_board_placement(0), point_of("e4"), &x, &y);
+    tap(x, y);
     EXPECT_EQ(g_app.play.selected, -1);
 
     const uint64_t missed_at = t.result_time;
-    frame_at(missed_at + 1500);
+    idle_at(missed_at + 1500);
     EXPECT_EQ(t.result, -1) << "restarted before 1.5 s were over";
-    frame_at(missed_at + 1501);
+    idle_at(missed_at + 1501);
     EXPECT_EQ(t.result, 0);
     EXPECT_EQ(g_app.position.move_count, 0);
     EXPECT_EQ(g_app.position.points[point_of("d4")], hunter_piece);
     EXPECT_EQ(t.tries, 1) << "the same lesson again keeps its tries";
-    frame();
+    idle();
     EXPECT_EQ(feedback().kind, feedback_try_another);
     EXPECT_EQ(heading(), "Try another move, or press Show me.");
 
     // A second miss counts on; another lesson starts from no tries.
     clicks("d4 e4");
     EXPECT_EQ(t.tries, 2);
-    click_at(kNextX, kButtonCentreY);
+    click(kNextX, kButtonCentreY);
     EXPECT_EQ(t.lesson, 1);
     EXPECT_EQ(t.tries, 0);
     EXPECT_EQ(feedback().kind, feedback_none);
@@ -210,8 +167,8 @@ TEST_F(Tutorial, MidChainAsksForTheNextJumpWithTheJumperSelected) {
 // Show me plays one solution move per animation; each is judged once its animations end.
 TEST_F(Tutorial, ShowMePlaysTheSolutionMoveByMoveAndMarksNothing) {
     start_tutorial(&g_app, 1, 2); // winter "Two in one turn": two jumps
-    frame();
-    click_at(kShowMeX, kButtonCentreY);
+    idle();
+    click(kShowMeX, kButtonCentreY);
     ASSERT_EQ(tutorial_state().show_me, 1);
     EXPECT_EQ(g_app.position.move_count, 0) << "the click's own frame plays nothing yet";
 
@@ -230,7 +187,7 @@ TEST_F(Tutorial, ShowMePlaysTheSolutionMoveByMoveAndMarksNothing) {
         {first + 2 * busy_ms, 2, 1},
     };
     for (const Step& s : steps) {
-        frame_at(s.now);
+        idle_at(s.now);
         EXPECT_EQ(g_app.position.move_count, s.moves) << "at " << s.now - first;
         EXPECT_EQ(tutorial_state().result, s.result) << "at " << s.now - first;
         EXPECT_EQ(g_app.play.hover, -1) << "the board took input during Show me";
@@ -259,21 +216,21 @@ TEST_F(Tutorial, DoneMarkOnlyForTheLearnersOwnSolve) {
         tutorial_state() = TutorialState{};
         start_tutorial(&g_app, 0, 3);
         if (std::strcmp(c.how, "show") == 0) {
-            frame();
-            click_at(kShowMeX, kButtonCentreY);
-            for (int i = 0; i < 4 && tutorial_state().result == 0; i++) frame_at(g_app.now + 1000);
+            idle();
+            click(kShowMeX, kButtonCentreY);
+            for (int i = 0; i < 4 && tutorial_state().result == 0; i++) idle_at(g_app.now + 1000);
         } else {
             clicks(c.how);
         }
-        frame();
+        idle();
         EXPECT_EQ(tutorial_state().result, c.result);
         EXPECT_EQ(tutorial_state().done[0][3] != 0, c.mark);
         EXPECT_EQ(done_mark_drawn(3), c.mark);
         EXPECT_EQ(glow_drawn(), c.glow);
     }
     // The mark stays with its lesson while others are taken.
-    click_at(1600.0f, row_y(0) + 24.0f);
-    frame();
+    click(1600.0f, row_y(0) + 24.0f);
+    idle();
     EXPECT_TRUE(done_mark_drawn(3));
     EXPECT_FALSE(done_mark_drawn(0));
 }
@@ -302,7 +259,7 @@ TEST_F(Tutorial, RingsMarkTheTargetOrThePieceUntilAPieceIsSelected) {
         board_point_position(placement, point_of(c.point), &x, &y);
         const float ring_x = x + (c.raised ? 0.6f : 0.42f) * d;
         const float ring_y = c.raised ? y - 0.28f * d : y;
-        frame_at(62832 + 314);
+        idle_at(62832 + 314);
         const SDL_Color ring = pixel(ring_x, ring_y);
         if (c.raised) {
             EXPECT_TRUE(near(ring, 255, 70, 50)) << int(ring.r) << "," << int(ring.g);
@@ -312,14 +269,10 @@ TEST_F(Tutorial, RingsMarkTheTargetOrThePieceUntilAPieceIsSelected) {
         // Selecting the learner's first piece takes the rings away.
         Move first = 0;
         ASSERT_TRUE(lesson_solution_move(c.variant, c.lesson, 0, &first));
-        board_point_position(placement, move_from(first), &g_app.input.mouse_x,
-                             &g_app.input.mouse_y);
-        g_app.input.pressed = g_app.input.released = 1;
-        run_frame();
-        g_app.input.pressed = g_app.input.released = 0;
+        board_point_position(placement, move_from(first), &x, &y);
+        tap(x, y);
         ASSERT_EQ(g_app.play.selected, move_from(first));
-        g_app.input.mouse_x = g_app.input.mouse_y = -1.0f;
-        run_frame();
+        idle();
         const SDL_Color after = pixel(ring_x, ring_y);
         EXPECT_FALSE(near(after, ring.r, ring.g, ring.b)) << "the ring stayed";
     }
@@ -351,7 +304,7 @@ TEST_F(Tutorial, ChoicesStartTheirLessonWithOneClickSound) {
         clicks("d5 d3"); // one jump made: the lesson is under way
         ASSERT_EQ(g_app.position.move_count, 1);
         const int track = sound_next_track();
-        click_at(c.x, c.y);
+        click(c.x, c.y);
         EXPECT_EQ(tutorial_state().variant, c.variant);
         EXPECT_EQ(tutorial_state().lesson, c.lesson);
         EXPECT_EQ(g_app.position.move_count, c.moves);
@@ -370,9 +323,9 @@ TEST_F(Tutorial, PlayOnTheLastLessonOpensTheSetupWithItsVariant) {
         SCOPED_TRACE(variant_table[variant].id);
         g_app.setup.variant = 0;
         start_tutorial(&g_app, variant, 4);
-        click_at(kNextX, kButtonCentreY); // "Next" from lesson 5
+        click(kNextX, kButtonCentreY); // "Next" from lesson 5
         ASSERT_EQ(tutorial_state().lesson, 5);
-        click_at(kNextX, kButtonCentreY); // now "Play"
+        click(kNextX, kButtonCentreY); // now "Play"
         EXPECT_EQ(g_app.screen, screen_setup);
         EXPECT_EQ(g_app.setup.variant, variant);
         EXPECT_EQ(g_app.play.lesson_mode, 0);
@@ -401,8 +354,8 @@ TEST_F(Tutorial, LeavingBringsBackTheKeptGameAndContinueResumesIt) {
         PlayerSlot kept_players[2] = {g_app.play.players[0], g_app.play.players[1]};
 
         g_app.screen = screen_title;
-        frame();
-        click_at(kTitleX, 460.0f + 84.0f + 35.0f); // "Tutorial" under "Continue"
+        idle();
+        click(kTitleX, 460.0f + 84.0f + 35.0f); // "Tutorial" under "Continue"
         ASSERT_EQ(g_app.screen, screen_tutorial);
         EXPECT_EQ(tutorial_state().variant, 1);
         EXPECT_EQ(tutorial_state().lesson, 0);
@@ -410,12 +363,12 @@ TEST_F(Tutorial, LeavingBringsBackTheKeptGameAndContinueResumesIt) {
         EXPECT_STREQ(g_app.play.players[0].name, "");
         clicks("d4 e5");
         ASSERT_EQ(tutorial_state().result, 1);
-        click_at(kNextX, kButtonCentreY);
+        click(kNextX, kButtonCentreY);
 
         if (by_escape) {
-            key(kEscapeKey);
+            key(SDLK_ESCAPE);
         } else {
-            click_at(kMainMenuX, kButtonCentreY);
+            click(kMainMenuX, kButtonCentreY);
         }
         EXPECT_EQ(g_app.screen, screen_title);
         EXPECT_EQ(std::memcmp(&g_app.position, kept.get(), sizeof(Position)), 0);
@@ -426,8 +379,8 @@ TEST_F(Tutorial, LeavingBringsBackTheKeptGameAndContinueResumesIt) {
         EXPECT_EQ(g_app.play.selected, -1);
         EXPECT_EQ(g_app.play.anim_start, 0u);
 
-        frame();
-        click_at(kTitleX, 376.0f + 35.0f); // "Continue"
+        idle();
+        click(kTitleX, 376.0f + 35.0f); // "Continue"
         EXPECT_EQ(g_app.screen, screen_play);
         EXPECT_EQ(std::memcmp(&g_app.position, kept.get(), sizeof(Position)), 0);
         EXPECT_EQ(g_app.position.move_count, 3);
@@ -457,9 +410,7 @@ TEST_F(Tutorial, LessonOptionStartsTheTutorialAtTheNearestLesson) {
         std::string all;
         for (const std::string& a : c.args) all += a + " ";
         SCOPED_TRACE(all);
-        g_app = App{};
-        g_app.renderer = canvas.renderer;
-        std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
+        reset_app();
         tutorial_state() = TutorialState{};
         tutorial_state().lesson = -1;
         std::vector<std::string> words = c.args;

@@ -4,11 +4,7 @@
 # same screen gives the same picture byte for byte.
 set -u
 program=$1
-work=$(mktemp -d "${TMPDIR:-/tmp}/qm-tutorial-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/script_support.sh" screens_tutorial
 mkdir -p "$work/saves"
 
 shot() { # picture name, then options
@@ -47,5 +43,4 @@ same int-max last
 same huge last
 same over-settings third
 
-if [ "$failures" -eq 0 ]; then echo "screens_tutorial: all passed"; exit 0; fi
-exit 1
+finish

@@ -8,33 +8,30 @@
 #include "draw/shapes.h"
 #include "draw/widgets.h"
 #include "store/settings.h"
+#include "tests/screen_harness.h"
 #include "tests/shell_support.h"
 
 namespace {
 
-// A hidden 1600x900 window with the 1920x1080 letterboxed logical space, as the program has.
-class ShellEvents : public ::testing::Test {
+// A hidden 1600x900 window with the 1920x1080 letterboxed logical space, as the program has,
+// and the platform's events handed to the shell one by one.
+class ShellEvents : public ScreenTest {
   protected:
     void SetUp() override {
-        start_headless_platform();
+        ScreenTest::SetUp();
         ASSERT_TRUE(SDL_CreateWindowAndRenderer("Quillmarsh", 1600, 900, SDL_WINDOW_HIDDEN, &window,
                                                 &renderer));
         SDL_SetRenderLogicalPresentation(renderer, 1920, 1080, SDL_LOGICAL_PRESENTATION_LETTERBOX);
-        g_app = App{};
         g_app.window = window;
         g_app.renderer = renderer;
-        folder = scratch.path;
-        std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
-        g_settings = kDefaultSettings;
     }
     void TearDown() override {
+        ScreenTest::TearDown();
         SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window);
-        g_app = App{};
-        g_settings = kDefaultSettings;
     }
 
-    void key(SDL_Keycode code, SDL_Keymod mod = SDL_KMOD_NONE) {
+    void key_down(SDL_Keycode code, SDL_Keymod mod = SDL_KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_EVENT_KEY_DOWN;
         e.key.windowID = SDL_GetWindowID(window);
@@ -72,41 +69,39 @@ class ShellEvents : public ::testing::Test {
 
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    ScratchFolder scratch;
-    std::string folder;
 };
 
 TEST_F(ShellEvents, EnterReachesTheScreenAltEnterFlipsFullScreen) {
     FrameInput& in = g_app.input;
-    key(SDLK_RETURN);
+    key_down(SDLK_RETURN);
     EXPECT_EQ(in.key, 13);
     EXPECT_EQ(read_file(folder + "/settings.txt"), "<missing>");
 
     reset_frame_input(&in);
-    key(SDLK_RETURN, SDL_KMOD_LALT);
+    key_down(SDLK_RETURN, SDL_KMOD_LALT);
     EXPECT_EQ(in.key, 0);
     EXPECT_EQ(g_settings.fullscreen, 1);
     EXPECT_NE(read_file(folder + "/settings.txt").find("fullscreen 1\n"), std::string::npos);
     // A hidden window never goes full screen.
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN);
 
-    key(SDLK_RETURN, SDL_KMOD_RALT);
+    key_down(SDLK_RETURN, SDL_KMOD_RALT);
     EXPECT_EQ(g_settings.fullscreen, 0);
-    key(SDLK_F11);
+    key_down(SDLK_F11);
     EXPECT_EQ(in.key, 0);
     EXPECT_EQ(g_settings.fullscreen, 1);
     EXPECT_NE(read_file(folder + "/settings.txt").find("fullscreen 1\n"), std::string::npos);
 
-    key(SDLK_A);
-    key(SDLK_ESCAPE); // the last key of the frame wins
+    key_down(SDLK_A);
+    key_down(SDLK_ESCAPE); // the last key of the frame wins
     EXPECT_EQ(in.key, 27);
 }
 
 TEST_F(ShellEvents, BackspaceOnlyCounts) {
     FrameInput& in = g_app.input;
     text("ab");
-    key(SDLK_BACKSPACE);
-    key(SDLK_BACKSPACE);
+    key_down(SDLK_BACKSPACE);
+    key_down(SDLK_BACKSPACE);
     EXPECT_EQ(in.backspaces, 2);
     EXPECT_EQ(in.key, 0);
     EXPECT_STREQ(in.text, "ab");
@@ -273,20 +268,12 @@ void probe_screen(App* app) {
     fill_rect(app->renderer, 0, 0, 1920, 1080, rgba(255, 255, 255));
 }
 
-class ShellFrame : public ::testing::Test {
+class ShellFrame : public ScreenTest {
   protected:
     void SetUp() override {
-        g_app = App{};
-        g_app.renderer = canvas.renderer;
-        std::copy(std::begin(screen_functions), std::end(screen_functions), kept_screens);
+        ScreenTest::SetUp();
         seen_frames.clear();
     }
-    void TearDown() override {
-        std::copy(std::begin(kept_screens), std::end(kept_screens), screen_functions);
-        g_app = App{};
-    }
-    Canvas canvas;
-    ScreenFunction kept_screens[kScreenCount];
 };
 
 TEST_F(ShellFrame, ToastPixelsFadeAndVanish) {

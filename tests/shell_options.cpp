@@ -7,15 +7,12 @@
 #include "app/app.h"
 #include "app/options.h"
 #include "app/start.h"
+#include "tests/log_capture.h"
 #include "tests/shell_support.h"
 
 namespace {
 
 std::vector<std::string> log_lines;
-
-void capture_log(void*, int, SDL_LogPriority, const char* message) {
-    log_lines.push_back(message);
-}
 
 // The returned values point into the words, which stay alive until the next call. *status is
 // parse_options' answer; what it logged is in log_lines.
@@ -27,10 +24,9 @@ Options parse(std::vector<std::string> words, int* status = nullptr) {
     argv.push_back(program);
     for (std::string& w : kept) argv.push_back(w.data());
     Options options;
-    log_lines.clear();
-    SDL_SetLogOutputFunction(capture_log, nullptr);
+    const LogCapture log;
     const int parsed = parse_options(static_cast<int>(argv.size()), argv.data(), &options);
-    SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
+    log_lines = log.lines;
     if (status) *status = parsed;
     return options;
 }
@@ -205,18 +201,16 @@ TEST(ShellOptions, SavesFolderGetsASeparator) {
 // A folder too long for pref_dir is refused with one line: cut, it would name another folder.
 TEST(ShellOptions, SavesFolderTooLongIsRefused) {
     App* app = &g_app;
-    log_lines.clear();
-    SDL_SetLogOutputFunction(capture_log, nullptr);
+    const LogCapture log;
     const std::string one_more(sizeof app->pref_dir - 1, 'y');
     const std::string far_too_long = "/data/" + std::string(2000, 'z');
     const int fits_one_more = find_pref_dir(app, one_more.c_str());
     const int fits_far_too_long = find_pref_dir(app, far_too_long.c_str());
-    SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
     EXPECT_EQ(fits_one_more, 0);
     EXPECT_EQ(fits_far_too_long, 0);
-    ASSERT_EQ(log_lines.size(), 2u);
-    EXPECT_EQ(log_lines[0], "saves folder name too long: " + std::string(60, 'y') + "...");
-    EXPECT_EQ(log_lines[1], "saves folder name too long: /data/" + std::string(54, 'z') + "...");
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0], "saves folder name too long: " + std::string(60, 'y') + "...");
+    EXPECT_EQ(log.lines[1], "saves folder name too long: /data/" + std::string(54, 'z') + "...");
 }
 
 // A missing "--saves" folder is made with the folders above it, private to the player; one that
@@ -239,17 +233,15 @@ TEST(ShellOptions, SavesFolderIsMadeOrRefused) {
         {"/proc/no-such-folder", 0, "No such file or directory"},
     };
     for (const Case& c : cases) {
-        log_lines.clear();
-        SDL_SetLogOutputFunction(capture_log, nullptr);
+        const LogCapture log;
         const int usable = make_saves_folder(c.folder.c_str());
-        SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
         EXPECT_EQ(usable, c.usable) << c.folder;
         if (c.usable) {
-            EXPECT_TRUE(log_lines.empty()) << c.folder;
+            EXPECT_TRUE(log.lines.empty()) << c.folder;
             continue;
         }
-        ASSERT_EQ(log_lines.size(), 1u) << c.folder;
-        EXPECT_EQ(log_lines[0], "cannot use the saves folder " + c.folder + ": " + c.reason);
+        ASSERT_EQ(log.lines.size(), 1u) << c.folder;
+        EXPECT_EQ(log.lines[0], "cannot use the saves folder " + c.folder + ": " + c.reason);
     }
     for (const char* made : {"new", "new/deeper", "new/deeper/saves", "slash"}) {
         struct stat info {};

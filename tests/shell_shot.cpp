@@ -8,6 +8,7 @@
 #include "app/options.h"
 #include "app/shot.h"
 #include "draw/png.h"
+#include "tests/screen_harness.h"
 #include "tests/shell_support.h"
 
 namespace {
@@ -18,22 +19,23 @@ void probe_screen(App* app) {
     frames.push_back(describe_frame(app));
 }
 
-class ShellShot : public ::testing::Test {
+// Every screen a probe; the screenshot run's options write their picture into the scratch folder.
+class ShellShot : public ScreenTest {
   protected:
     void SetUp() override {
-        g_app = App{};
-        g_app.renderer = canvas.renderer;
-        std::copy(std::begin(screen_functions), std::end(screen_functions), kept_screens);
+        ScreenTest::SetUp();
         for (ScreenFunction& f : screen_functions) f = probe_screen;
         frames.clear();
     }
-    void TearDown() override {
-        std::copy(std::begin(kept_screens), std::end(kept_screens), screen_functions);
-        g_app = App{};
-        SDL_SetLogOutputFunction(SDL_GetDefaultLogOutputFunction(), nullptr);
+    // The defaults with "--shot" a file of that name in the scratch folder (shot_path).
+    Options shot_options(const char* name) {
+        shot_path = scratch.file(name);
+        Options options;
+        option_defaults(&options);
+        options.shot = shot_path.c_str();
+        return options;
     }
-    Canvas canvas;
-    ScreenFunction kept_screens[kScreenCount];
+    std::string shot_path;
 };
 
 std::string joined(const std::vector<std::string>& lines) {
@@ -101,19 +103,8 @@ TEST_F(ShellShot, ScriptedClickMovesTheCursorOnlyOverNames) {
     EXPECT_EQ(frames.size(), 1u);
 }
 
-std::vector<std::string> log_lines;
-
-void capture_log(void*, int, SDL_LogPriority, const char* message) {
-    log_lines.push_back(message);
-}
-
 TEST_F(ShellShot, RunWritesTheFrameWithClockAndPointerSet) {
-    const ScratchFolder scratch;
-    const std::string& folder = scratch.path;
-    const std::string path = folder + "/shot.png";
-    Options options;
-    option_defaults(&options);
-    options.shot = path.c_str();
+    Options options = shot_options("shot.png");
     options.anim = 0;
     options.clicks = "d5>d4";
     options.mouse_x = 960.0f;
@@ -132,7 +123,7 @@ TEST_F(ShellShot, RunWritesTheFrameWithClockAndPointerSet) {
     EXPECT_EQ(g_app.input.mouse_y, 540.0f);
 
     char error[256];
-    SDL_Surface* picture = png_load(path.c_str(), error, sizeof error);
+    SDL_Surface* picture = png_load(shot_path.c_str(), error, sizeof error);
     ASSERT_NE(picture, nullptr) << error;
     EXPECT_EQ(picture->w, 1920);
     EXPECT_EQ(picture->h, 1080);
@@ -141,12 +132,7 @@ TEST_F(ShellShot, RunWritesTheFrameWithClockAndPointerSet) {
 
 // The picture's clock is five seconds after the start-up's, never the platform's clock.
 TEST_F(ShellShot, WithoutAnimTheClockRunsFiveSecondsAhead) {
-    const ScratchFolder scratch;
-    const std::string& folder = scratch.path;
-    const std::string path = folder + "/ahead.png";
-    Options options;
-    option_defaults(&options);
-    options.shot = path.c_str();
+    const Options options = shot_options("ahead.png");
     g_app.now = kShotClockStart;
     EXPECT_EQ(screenshot_run(&g_app, &options), 0);
     EXPECT_EQ(g_app.now, kShotClockStart + 5000);
@@ -156,12 +142,7 @@ TEST_F(ShellShot, WithoutAnimTheClockRunsFiveSecondsAhead) {
 }
 
 TEST_F(ShellShot, LiveFramesRunForTheWait) {
-    const ScratchFolder scratch;
-    const std::string& folder = scratch.path;
-    const std::string path = folder + "/live.png";
-    Options options;
-    option_defaults(&options);
-    options.shot = path.c_str();
+    Options options = shot_options("live.png");
     options.wait = 60;
     g_app.now = kShotClockStart;
     const uint64_t before = SDL_GetTicks();
@@ -186,11 +167,7 @@ TEST_F(ShellShot, QuitRequestEndsTheRun) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.clicks ? "between clicks" : "during the wait");
         frames.clear();
-        const ScratchFolder scratch;
-        const std::string path = scratch.file("stopped.png");
-        Options options;
-        option_defaults(&options);
-        options.shot = path.c_str();
+        Options options = shot_options("stopped.png");
         options.wait = c.wait;
         options.clicks = c.clicks;
         SDL_Event quit{};
@@ -200,7 +177,7 @@ TEST_F(ShellShot, QuitRequestEndsTheRun) {
         EXPECT_EQ(screenshot_run(&g_app, &options), 1);
         EXPECT_LT(SDL_GetTicks() - before, 1000u);
         EXPECT_TRUE(frames.empty());
-        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_FALSE(std::filesystem::exists(shot_path));
     }
     // Other events between the clicks are taken and dropped; the list goes on.
     SDL_Event other{};
@@ -213,19 +190,13 @@ TEST_F(ShellShot, QuitRequestEndsTheRun) {
 }
 
 TEST_F(ShellShot, UnwritablePathIsLoggedAndFails) {
-    log_lines.clear();
-    SDL_SetLogOutputFunction(capture_log, nullptr);
-    const ScratchFolder scratch;
-    const std::string& folder = scratch.path;
-    const std::string path = folder + "/absent/shot.png";
-    Options options;
-    option_defaults(&options);
-    options.shot = path.c_str();
+    const Options options = shot_options("absent/shot.png");
+    log.lines.clear();
     EXPECT_EQ(screenshot_run(&g_app, &options), 1);
-    ASSERT_EQ(log_lines.size(), 1u);
-    const std::string prefix = "cannot write " + path + ": ";
-    EXPECT_EQ(log_lines[0].substr(0, prefix.size()), prefix);
-    EXPECT_GT(log_lines[0].size(), prefix.size());
+    ASSERT_EQ(log.lines.size(), 1u);
+    const std::string prefix = "cannot write " + shot_path + ": ";
+    EXPECT_EQ(log.lines[0].substr(0, prefix.size()), prefix);
+    EXPECT_GT(log.lines[0].size(), prefix.size());
 }
 
 } // namespace

@@ -2,11 +2,7 @@
 # Whole-program screenshot runs, headless: exit statuses, the picture's size, the failure line.
 set -u
 program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-work=$(mktemp -d "${TMPDIR:-/tmp}/qm-shell-shot-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/script_support.sh" shell_shot
 
 source "$(dirname "$0")/png_size.sh"
 
@@ -168,5 +164,4 @@ run --shot "$work/stale.png"; status=$?
 [ "$status" -eq 0 ] || fail "a stale temporary: exit $status: $(cat "$work/err")"
 [ ! -e "$work/stale.png.tmp" ] || fail "the stale temporary is still there"
 
-if [ "$failures" -eq 0 ]; then echo "shell_shot: all passed"; exit 0; fi
-exit 1
+finish

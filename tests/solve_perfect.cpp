@@ -25,11 +25,18 @@ Position* position_with_a_losing_move(SolveReader& t, TestRng& rng, int side, Po
     return nullptr;
 }
 
-TEST(SolvePerfect, KeepsTheWinByTheQuickestMove) {
+// The tables of 5 and 6 geese in memory, and a Position the move queries write into.
+class SolvePerfect : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_NE(small.reader, nullptr); }
+    void TearDown() override { std::free(scratch); }
+
     SmallTables small;
-    ASSERT_NE(small.reader, nullptr);
+    Position* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
+};
+
+TEST_F(SolvePerfect, KeepsTheWinByTheQuickestMove) {
     SolveReader& t = *small.reader;
-    auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     TestRng rng{31};
     for (int k = 0; k < 40; k++) {
         const int side = k & 1;
@@ -49,14 +56,10 @@ TEST(SolvePerfect, KeepsTheWinByTheQuickestMove) {
         }
         std::free(p);
     }
-    std::free(scratch);
 }
 
-TEST(SolvePerfect, WinsEveryGameAgainstRandomMovesFromAWonPosition) {
-    SmallTables small;
-    ASSERT_NE(small.reader, nullptr);
+TEST_F(SolvePerfect, WinsEveryGameAgainstRandomMovesFromAWonPosition) {
     SolveReader& t = *small.reader;
-    auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     TestRng rng{32};
     for (int game = 0; game < 12; game++) {
         const int side = game & 1;
@@ -72,14 +75,10 @@ TEST(SolvePerfect, WinsEveryGameAgainstRandomMovesFromAWonPosition) {
         EXPECT_EQ(p->winner, side) << "game " << game << " reason " << p->end_reason;
         std::free(p);
     }
-    std::free(scratch);
 }
 
-TEST(SolvePerfect, MoveValuesCountTheMoveAndEndTheGameWhereTheRulesDo) {
-    SmallTables small;
-    ASSERT_NE(small.reader, nullptr);
+TEST_F(SolvePerfect, MoveValuesCountTheMoveAndEndTheGameWhereTheRulesDo) {
     SolveReader& t = *small.reader;
-    auto* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     // Five geese and a fox beside one with room behind: the jump wins at once.
     Position* p = state_position(
         16, (1ull << 17) | (1ull << 0) | (1ull << 2) | (1ull << 30) | (1ull << 32), kHunter);
@@ -97,7 +96,6 @@ TEST(SolvePerfect, MoveValuesCountTheMoveAndEndTheGameWhereTheRulesDo) {
     EXPECT_EQ(scratch->end_reason, no_capture_limit);
     EXPECT_EQ(a.winner, kHunter);
     std::free(p);
-    std::free(scratch);
 }
 
 // A game played from the start through a move list.
@@ -111,9 +109,7 @@ Position* played(const char* list) {
     return p;
 }
 
-TEST(SolvePerfect, RepetitionEndsTheGameForTheFoxAndNeverForTheGeese) {
-    SmallTables small;
-    ASSERT_NE(small.reader, nullptr);
+TEST_F(SolvePerfect, RepetitionEndsTheGameForTheFoxAndNeverForTheGeese) {
     // Six geese, a positional draw. The geese shuffle b4-a4 and back while the fox shuffles.
     const char* six = "e3-e4 d4-f4 e2-e3 f4-f3 c3-c4 f3-d3 c4-b4 d3-e3 b4-a4 ";
     // Here a4-b4 would bring the position after c4-b4 back a third time: the geese avoid it.

@@ -13,6 +13,7 @@
 #include "solve/state.h"
 #include "solve/table.h"
 #include "solve/value.h"
+#include "tests/hand_position.h"
 
 struct TestRng {
     uint64_t s;
@@ -28,19 +29,7 @@ struct TestRng {
 // A meadow Position holding a state, as a lesson sets one up: no history.
 inline Position* state_position(int fox, uint64_t geese, int side, int jumping = -1) {
     auto* p = static_cast<Position*>(std::calloc(1, sizeof(Position)));
-    new_game(*p, 0);
-    std::memset(p->points, 0, sizeof p->points);
-    p->points[fox] = hunter_piece;
-    p->flock_count = 0;
-    for (int i = 0; i < kPointCount; i++) {
-        if (geese >> i & 1) {
-            p->points[i] = flock_piece;
-            p->flock_count++;
-        }
-    }
-    p->side_to_move = side;
-    p->jumping_piece = jumping;
-    p->keys[0] = position_key(*p);
+    place_pieces(*p, 0, 1ull << fox, geese, side, jumping);
     return p;
 }
 

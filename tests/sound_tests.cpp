@@ -17,20 +17,11 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/log_capture.h"
 #include "tests/scratch.h"
 #include "tools/ogg_pages.h"
 
 namespace {
-
-struct LogCapture {
-    char lines[32][1200];
-    int count;
-};
-
-void capture_log(void* userdata, int, SDL_LogPriority, const char* message) {
-    auto* log = static_cast<LogCapture*>(userdata);
-    if (log->count < 32) snprintf(log->lines[log->count++], sizeof log->lines[0], "%s", message);
-}
 
 // Encodes every finished block and writes the pages that are ready.
 bool drain_blocks(vorbis_dsp_state* vd, vorbis_block* vb, ogg_stream_state* os, FILE* f) {
@@ -96,8 +87,6 @@ class SoundTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SDL_GetLogOutputFunction(&saved_log, &saved_userdata);
-        SDL_SetLogOutputFunction(capture_log, &log);
         ASSERT_TRUE(SDL_Init(0));
         sound_configure(1, 7);
         snprintf(root, sizeof root, "%s", scratch.path.c_str());
@@ -111,12 +100,16 @@ class SoundTest : public ::testing::Test {
     void TearDown() override {
         sound_shutdown();
         SDL_Quit();
-        SDL_SetLogOutputFunction(saved_log, saved_userdata);
     }
 
     const char* path_of(const char* name) {
         snprintf(path, sizeof path, "%s/assets/sfx/%s.ogg", root, name);
         return path;
+    }
+
+    // The line logged for a sound that does not load; an empty reason leaves only the prefix.
+    std::string cannot_load(const char* name, const char* reason) {
+        return std::string("cannot load ") + path_of(name) + ": " + reason;
     }
 
     void write_sound(int index, float seconds, int rate = 22050, int channels = 1) {
@@ -134,16 +127,8 @@ class SoundTest : public ::testing::Test {
         sound_pause_device(1);
     }
 
-    int lines_starting(const char* prefix) {
-        int n = 0;
-        for (int i = 0; i < log.count; i++) n += strncmp(log.lines[i], prefix, strlen(prefix)) == 0;
-        return n;
-    }
-
     ScratchFolder scratch;
-    LogCapture log = {};
-    SDL_LogOutputFunction saved_log = nullptr;
-    void* saved_userdata = nullptr;
+    LogCapture log;
     char root[900] = {};
     char path[1100] = {};
 };
@@ -155,7 +140,7 @@ TEST_F(SoundTest, DecodesEverySoundWholeIntoTheDeviceFormat) {
     write_sound(sound_slide, 1.0f, 22050, 1);
     for (int i = sound_honk; i < kSoundCount; i++) write_sound(i, 0.2f);
     start();
-    EXPECT_EQ(lines_starting("cannot load"), 0);
+    EXPECT_EQ(log.count_starting("cannot load"), 0);
     for (int i = 0; i < kSoundCount; i++) EXPECT_TRUE(sound_loaded(i)) << kSoundNames[i];
 
     play_sound(sound_click);
@@ -249,18 +234,11 @@ TEST_F(SoundTest, OneLinePerUnloadableFileAndTheRestStillLoad) {
     fclose(empty);
     start();
 
-    EXPECT_EQ(lines_starting("cannot load"), 4);
-    char expected[1300];
-    snprintf(expected, sizeof expected, "cannot load %s: No such file or directory",
-             path_of("take"));
-    EXPECT_EQ(lines_starting(expected), 1);
-    snprintf(expected, sizeof expected, "cannot load %s: No such file or directory",
-             path_of("win"));
-    EXPECT_EQ(lines_starting(expected), 1);
-    snprintf(expected, sizeof expected, "cannot load %s: not an Ogg Vorbis file", path_of("honk"));
-    EXPECT_EQ(lines_starting(expected), 1);
-    snprintf(expected, sizeof expected, "cannot load %s: ", path_of("undo"));
-    EXPECT_EQ(lines_starting(expected), 1);
+    EXPECT_EQ(log.count_starting("cannot load"), 4);
+    EXPECT_EQ(log.count_starting(cannot_load("take", "No such file or directory")), 1);
+    EXPECT_EQ(log.count_starting(cannot_load("win", "No such file or directory")), 1);
+    EXPECT_EQ(log.count_starting(cannot_load("honk", "not an Ogg Vorbis file")), 1);
+    EXPECT_EQ(log.count_starting(cannot_load("undo", "")), 1);
 
     const int loaded[kSoundCount] = {1, 1, 1, 0, 0, 0, 0, 1};
     for (int i = 0; i < kSoundCount; i++) EXPECT_EQ(sound_loaded(i), loaded[i]) << kSoundNames[i];
@@ -276,8 +254,8 @@ TEST_F(SoundTest, WithoutAudioEverythingIsStoredAndNothingPlays) {
     SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
     sound_init(root);
     SDL_ResetHint(SDL_HINT_AUDIO_DRIVER);
-    EXPECT_EQ(lines_starting("no sound: "), 1);
-    EXPECT_EQ(log.count, 1);
+    EXPECT_EQ(log.count_starting("no sound: "), 1);
+    EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_FALSE(sound_device_open());
     for (int i = 0; i < kSoundCount; i++) EXPECT_FALSE(sound_loaded(i));
     sound_configure(1, 5);
@@ -294,10 +272,8 @@ TEST_F(SoundTest, SoundsLongerThanAMinuteAreRefused) {
     write_sound(sound_win, 61.0f, 8000);
     write_sound(sound_start, 59.0f, 8000);
     start();
-    char expected[1300];
-    snprintf(expected, sizeof expected, "cannot load %s: longer than 60 seconds", path_of("win"));
-    ASSERT_EQ(log.count, 1);
-    EXPECT_STREQ(log.lines[0], expected);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], cannot_load("win", "longer than 60 seconds"));
     EXPECT_FALSE(sound_loaded(sound_win));
     EXPECT_TRUE(sound_loaded(sound_start));
 }
@@ -364,10 +340,8 @@ TEST_F(SoundTest, BufferThatCannotGrowIsReported) {
         start();
     }
     writer.join();
-    char expected[1300];
-    snprintf(expected, sizeof expected, "cannot load %s: out of memory", path_of("honk"));
-    ASSERT_EQ(log.count, 1);
-    EXPECT_STREQ(log.lines[0], expected);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], cannot_load("honk", "out of memory"));
     EXPECT_FALSE(sound_loaded(sound_honk));
     EXPECT_TRUE(sound_loaded(sound_place));
 }

@@ -8,6 +8,7 @@
 #include "app/app.h"
 #include "store/autosave.h"
 #include "store/saves_screen.h"
+#include "tests/screen_harness.h"
 #include "tests/store_fixtures.h"
 #include "tests/store_support.h"
 
@@ -15,15 +16,11 @@ namespace {
 
 // A fresh App whose preferences folder is a new scratch folder, with a game in play.
 std::string fresh_app(int32_t variant = 0, int plies = 9) {
-    g_app = App{};
     const std::string folder = make_scratch_folder();
-    std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
+    clear_app(nullptr, folder);
     g_app.now = 5000;
     g_app.position = *random_game(variant, plies, 4);
     make_players(g_app.play.players, "Ann", "Bob");
-    setup_defaults(&g_app.setup);
-    g_app.play.hover = -1;
-    g_app.play.selected = -1;
     return folder;
 }
 

@@ -3,11 +3,7 @@
 # on a board point that lies on a row's "Load" button loads that row, only where a row is.
 set -u
 program=$1
-work=$(mktemp -d "${TMPDIR:-/tmp}/qm-store-cli-XXXXXX")
-trap 'rm -rf "$work"' EXIT
-export SDL_VIDEODRIVER=offscreen SDL_VIDEO_DRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+source "$(dirname "$0")/script_support.sh" store_cli
 
 save() { # name variant
   cat >"$1" <<JSON
@@ -43,5 +39,4 @@ cmp -s "$work/two.png" "$work/two-g5.png" || fail "a click below the last row ch
 [ "$(ls "$work/three" | wc -l)" -eq 3 ] || fail "loading changed the folder: $(ls "$work/three")"
 [ ! -e "$work/three/autosave.json" ] || fail "loading wrote the autosave"
 
-if [ "$failures" -eq 0 ]; then echo "store_cli: all passed"; exit 0; fi
-exit 1
+finish

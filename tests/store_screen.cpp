@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "play/leave_question.h"
 #include "store/saves_screen.h"
+#include "tests/screen_harness.h"
 #include "tests/store_fixtures.h"
 #include "tests/store_support.h"
 
@@ -13,15 +14,9 @@ namespace {
 constexpr float kTop = 140.0f; // the first row's top with no scrolling
 
 // The saved-games screen drawn on a 1920x1080 software canvas, one frame at a time.
-struct SavesFixture : testing::Test {
-    Canvas canvas;
-    std::string folder;
-
+struct SavesFixture : ScreenTest {
     void SetUp() override {
-        g_app = App{};
-        g_app.renderer = canvas.renderer;
-        folder = make_scratch_folder();
-        std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "%s/", folder.c_str());
+        ScreenTest::SetUp();
         g_app.screen = screen_saves;
         g_app.back_screen = screen_title;
         g_app.now = 10000;
@@ -32,7 +27,6 @@ struct SavesFixture : testing::Test {
         saves.scroll = 0.0f;
         saves.pending_delete[0] = 0;
     }
-    void TearDown() override { g_app.renderer = nullptr; }
 
     // save-2024MMDD-120000.json for day index i: later i, earlier day (20 May going back).
     static std::string name_for(int i) {
@@ -52,18 +46,6 @@ struct SavesFixture : testing::Test {
     }
     void write_saves(int count) {
         for (int i = 0; i < count; i++) write_save(name_for(i), i % 3, i);
-    }
-    void frame() {
-        run_frame();
-        g_app.input.released = 0;
-        g_app.input.wheel = 0.0f;
-        g_app.input.key = 0;
-    }
-    void click(float x, float y) {
-        g_app.input.mouse_x = x;
-        g_app.input.mouse_y = y;
-        g_app.input.released = 1;
-        frame();
     }
     bool is(SDL_Color c, int r, int g, int b) { return c.r == r && c.g == g && c.b == b; }
     // Pixels of one colour in a box.
@@ -148,23 +130,18 @@ TEST_F(SavesFixture, NoSavesShowsTheHint) {
 TEST_F(SavesFixture, ScrollIsClampedToTheRows) {
     write_saves(7);
     frame();
-    g_app.input.wheel = -5.0f;
-    frame();
+    scroll(-5.0f);
     EXPECT_EQ(saves_screen_state().scroll, 0.0f);
 
     write_saves(10);
     saves_screen_state().list_stale = 1;
-    g_app.input.wheel = -1.0f;
-    frame();
+    scroll(-1.0f);
     EXPECT_EQ(saves_screen_state().scroll, 60.0f);
-    g_app.input.wheel = -100.0f;
-    frame();
+    scroll(-100.0f);
     EXPECT_EQ(saves_screen_state().scroll, 240.0f);
-    g_app.input.wheel = 2.0f;
-    frame();
+    scroll(2.0f);
     EXPECT_EQ(saves_screen_state().scroll, 120.0f);
-    g_app.input.wheel = 100.0f;
-    frame();
+    scroll(100.0f);
     EXPECT_EQ(saves_screen_state().scroll, 0.0f);
 }
 
@@ -191,13 +168,9 @@ TEST_F(SavesFixture, HalfHiddenRowIsClippedAndDead) {
 // The band's buttons keep their face while the pointer is outside the band (over "Back").
 TEST_F(SavesFixture, RowButtonsKeepTheirLookOutsideTheBand) {
     write_saves(2);
-    g_app.input.mouse_x = 960.0f;
-    g_app.input.mouse_y = 1020.0f;
-    frame();
+    hover(960.0f, 1020.0f);
     EXPECT_TRUE(is(canvas.pixel(1310, static_cast<int>(kTop) + 24), 84, 94, 52));
-    g_app.input.mouse_x = 1380.0f;
-    g_app.input.mouse_y = kTop + 30.0f;
-    frame();
+    hover(1380.0f, kTop + 30.0f);
     EXPECT_TRUE(is(canvas.pixel(1310, static_cast<int>(kTop) + 24), 118, 132, 70));
 }
 
@@ -326,8 +299,7 @@ TEST_F(SavesFixture, BackAndEscapeReturnAndMarkTheListStale) {
     g_app.screen = screen_saves;
     g_app.back_screen = screen_title;
     frame();
-    g_app.input.key = 27;
-    run_frame();
+    key(SDLK_ESCAPE);
     EXPECT_EQ(g_app.screen, screen_title);
     EXPECT_EQ(g_app.input.key, 0);
     EXPECT_EQ(saves_screen_state().list_stale, 1);

@@ -1,5 +1,5 @@
 // Shared fixtures of the store tests: games to save, sentinel-filled read outputs, captured log
-// lines and a folder nothing can be written into.
+// lines (tests/log_capture.h) and a folder nothing can be written into.
 #pragma once
 
 #include <SDL3/SDL.h>
@@ -15,6 +15,7 @@
 #include "play/setup.h"
 #include "rules/position.h"
 #include "store/savefile.h"
+#include "tests/log_capture.h"
 #include "tests/shell_support.h"
 
 // A game of random legal moves, the same for the same seed; stops early when the game ends or
@@ -85,28 +86,6 @@ inline bool same_slot(const PlayerSlot& a, const PlayerSlot& b) {
     return std::strcmp(a.name, b.name) == 0 && a.computer == b.computer && a.level == b.level &&
            a.look == b.look;
 }
-
-// Collects the platform's log lines while it lives.
-struct LogCapture {
-    std::vector<std::string> lines;
-    SDL_LogOutputFunction previous = nullptr;
-    void* previous_data = nullptr;
-
-    LogCapture() {
-        SDL_GetLogOutputFunction(&previous, &previous_data);
-        SDL_SetLogOutputFunction(
-            [](void* data, int, SDL_LogPriority, const char* message) {
-                static_cast<LogCapture*>(data)->lines.emplace_back(message);
-            },
-            this);
-    }
-    ~LogCapture() { SDL_SetLogOutputFunction(previous, previous_data); }
-    int count(const std::string& line) const {
-        int n = 0;
-        for (const std::string& l : lines) n += l == line ? 1 : 0;
-        return n;
-    }
-};
 
 // A scratch folder made immutable with chattr +i: as root, chmod stops nothing, this does.
 // ok is false where the file system or the user cannot do that.
