@@ -36,9 +36,9 @@ asan:
 		ctest --output-on-failure -j $(JOBS) --timeout 900 -L 'shell'
 
 # The threaded code's tests under the thread sanitizer: the computer player, the play screen's
-# worker, the solver, and the pictures' decoders (the draw and board tests; the board tests want
-# the built pictures and sounds). The whole-game tests repeat the worker's protocol hundreds of
-# times and only add minutes there.
+# worker, the solver, the pictures' decoders and the PNG writer's stripes (the draw and board
+# tests; the board tests want the built pictures and sounds). The whole-game tests repeat the
+# worker's protocol hundreds of times and only add minutes there.
 tsan:
 	@$(call CONFIGURE,build-tsan,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_TSAN=ON)
 	@cmake --build build-tsan -j $(JOBS) --target test_ai test_play test_solve test_draw test_board \

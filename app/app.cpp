@@ -137,6 +137,11 @@ int toast_strength(uint64_t now, uint64_t start, float* strength) {
 void draw_toast(App* app) {
     float k = 0.0f;
     if (!toast_strength(app->now, app->toast_start, &k)) return;
+    // Steady at first, then fading frame by frame; the frame after the end no longer draws it.
+    if (app->now - app->toast_start < kToastFullMs)
+        redraw_at(app, app->toast_start + kToastFullMs + 1);
+    else
+        redraw_next(app);
     const float w = measure_text(app->toast_text, 2.4f) + 60.0f;
     fill_round_rect(app->renderer, (kLogicalWidth - w) / 2.0f, 470.0f, w, 70.0f, 16.0f,
                     rgba(26, 28, 18, static_cast<uint32_t>(240.0f * k)));
@@ -145,14 +150,59 @@ void draw_toast(App* app) {
                        app->toast_text);
 }
 
-void run_frame() {
-    App* app = &g_app;
-    SDL_SetRenderDrawColor(app->renderer, 0, 0, 0, 255);
-    SDL_RenderClear(app->renderer);
+namespace {
+
+// The current screen and the Toast over it, with the frames they ask for.
+void draw_screen(App* app) {
+    app->next_redraw = kNoRedraw;
+    const int32_t screen = app->screen;
     if (app->screen >= 0 && app->screen < kScreenCount && screen_table[app->screen].function) {
         screen_table[app->screen].function(app);
     }
     draw_toast(app);
+    // A new screen shows from the next frame.
+    if (app->screen != screen) redraw_next(app);
+}
+
+} // namespace
+
+void run_frame() {
+    App* app = &g_app;
+    SDL_SetRenderDrawColor(app->renderer, 0, 0, 0, 255);
+    SDL_RenderClear(app->renderer);
+    draw_screen(app);
+}
+
+void run_unseen_frame() {
+    App* app = &g_app;
+    // An empty clip rectangle: the screen queues its drawing as in any frame, but the renderer
+    // fills no pixel of it. Nothing is cleared either: that would ignore the clip.
+    const SDL_Rect nothing{0, 0, 0, 0};
+    SDL_SetRenderClipRect(app->renderer, &nothing);
+    draw_screen(app);
+    SDL_SetRenderClipRect(app->renderer, nullptr);
+}
+
+void redraw_at(App* app, uint64_t at) {
+    if (at < app->next_redraw) app->next_redraw = at;
+}
+
+void redraw_next(App* app) {
+    redraw_at(app, app->now);
+}
+
+int32_t frame_wait_ms(const App* app, uint64_t ticks) {
+    if (app->next_redraw == kNoRedraw) return -1;
+    if (app->next_redraw <= ticks) return 0;
+    const uint64_t wait = app->next_redraw - ticks;
+    return wait < INT32_MAX ? static_cast<int32_t>(wait) : INT32_MAX;
+}
+
+void wake_frame_loop() {
+    SDL_Event event{};
+    event.type = SDL_EVENT_USER;
+    // Without an event queue (a test, or after shutdown) there is no loop to wake.
+    SDL_PushEvent(&event);
 }
 
 void show_toast(App* app, const char* format, ...) {

@@ -26,6 +26,9 @@ constexpr float kLogicalHeight = 1080.0f;
 constexpr uint64_t kToastMs = 2600;
 constexpr uint64_t kToastFullMs = 2200;
 
+// No frame asked for: the loop waits for the next event however long it takes.
+constexpr uint64_t kNoRedraw = UINT64_MAX;
+
 struct FrameInput {
     float mouse_x;
     float mouse_y;
@@ -56,6 +59,9 @@ struct App {
     PlayState play;
     char toast_text[128];
     uint64_t toast_start;
+    // The frame clock at which the picture next changes by itself, as the frame just drawn asked
+    // (redraw_at); kNoRedraw when only an event can change it.
+    uint64_t next_redraw;
 };
 
 // The one App of the running program, zero-filled at start.
@@ -78,8 +84,22 @@ void reset_frame_input(FrameInput* input);
 // Takes one platform event into the frame input (full-screen keys act at once).
 void handle_event(App* app, SDL_Event* event);
 
-// Clears the screen, draws the current screen and the Toast over it. Does not present.
+// Clears the screen, draws the current screen and the Toast over it. Does not present. What
+// draws something that changes with time asks for the frame that shows the change.
 void run_frame();
+// A frame nobody sees: the current screen reacts to the input and asks for frames as in any
+// frame, but no pixel changes.
+void run_unseen_frame();
+
+// Asks for a frame by the time the frame clock reaches at: the end of a delay, a blink.
+void redraw_at(App* app, uint64_t at);
+// Asks for the next frame as soon as the display takes one: something moves.
+void redraw_next(App* app);
+// How long the frame loop may wait for an event before it draws again, ticks being the platform
+// clock's milliseconds (the main loop's frame clock): 0 at once, -1 for as long as it takes.
+int32_t frame_wait_ms(const App* app, uint64_t ticks);
+// Wakes the frame loop from its wait from any thread, as an event would.
+void wake_frame_loop();
 
 // 1 when a Toast set at start is drawn at now, with its strength (1 full, 0 gone) in *strength.
 int toast_strength(uint64_t now, uint64_t start, float* strength);

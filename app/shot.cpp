@@ -15,12 +15,12 @@ void scripted_click(const char** cursor, int press) {
     input->held = press ? 1 : 0;
     input->pressed = press ? 1 : 0;
     input->released = press ? 0 : 1;
-    run_frame();
+    run_unseen_frame();
     app->now += 2000;
     input->pressed = 0;
     input->released = 0;
     // The tutorial judges a move in the frame after it is made.
-    if (app->screen == screen_tutorial) run_frame();
+    if (app->screen == screen_tutorial) run_unseen_frame();
 }
 
 // Takes the pending platform events unhandled; 1 when one of them asks to quit.
@@ -70,12 +70,15 @@ int screenshot_run(App* app, const Options* options) {
     input->mouse_x = options->mouse_x;
     input->mouse_y = options->mouse_y;
 
+    // The run's clock goes on from where start-up set it, at the real pace, so that the same
+    // command draws the same picture however long the start took.
+    const uint64_t start = app->now;
     const uint64_t live_start = SDL_GetTicks();
     while (static_cast<int64_t>(SDL_GetTicks() - live_start) < options->wait) {
         // Interrupted or asked to quit: no picture that nobody waited for, no success.
         if (quit_requested()) return 1;
         input->released = 0;
-        app->now = SDL_GetTicks();
+        app->now = start + (SDL_GetTicks() - live_start);
         run_frame();
         SDL_RenderPresent(app->renderer);
         SDL_Delay(10);
@@ -83,8 +86,10 @@ int screenshot_run(App* app, const Options* options) {
 
     if (options->anim >= 0) {
         app->now = static_cast<uint64_t>(options->anim) + 1;
+    } else if (options->wait > 0) {
+        app->now = start + (SDL_GetTicks() - live_start);
     } else {
-        app->now = SDL_GetTicks() + (options->wait == 0 ? 5000 : 0);
+        app->now = start + 5000;
     }
 
     if (options->clicks) {
@@ -94,10 +99,12 @@ int screenshot_run(App* app, const Options* options) {
         input->mouse_y = options->mouse_y;
     }
 
-    run_frame();
-    SDL_RenderPresent(app->renderer);
-    // Presenting may discard the back buffer, so the picture comes from a second, unpresented
-    // frame.
+    // What the frame before the picture changes shows in the picture; only the picture is
+    // drawn, and never presented, so the frame read back is the one just drawn.
+    run_unseen_frame();
+    // Until the renderer's queue has run once after the hidden window's resize to 1920x1080, its
+    // drawing stays within the window's first size (a present would run it too).
+    SDL_FlushRenderer(app->renderer);
     run_frame();
     return save_screenshot(app, options->shot) ? 0 : 1;
 }

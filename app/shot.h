@@ -4,6 +4,9 @@
 #include "app/app.h"
 #include "app/options.h"
 
+// The frame clock at the end of a screenshot run's start-up, whatever the platform's clock says.
+constexpr uint64_t kShotClockStart = 1000;
+
 // One scripted press (press 1) or release (press 0) at the point named at *cursor; the cursor
 // moves past a well-formed name. Does nothing for a name that is no point of the board.
 void scripted_click(const char** cursor, int press);

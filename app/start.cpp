@@ -186,20 +186,39 @@ void apply_command_line(App* app, const Options* options) {
     }
 }
 
+// Takes the pending events, first waiting up to wait_ms (-1: without end) for one; how many.
+static int take_events(App* app, int32_t wait_ms) {
+    int count = 0;
+    SDL_Event event;
+    if (wait_ms != 0 && SDL_WaitEventTimeout(&event, wait_ms)) {
+        handle_event(app, &event);
+        count++;
+    }
+    while (SDL_PollEvent(&event)) {
+        handle_event(app, &event);
+        count++;
+    }
+    return count;
+}
+
+// Draws only when something may have changed: an event, or a time the last frame asked for.
 static void main_loop(App* app) {
     const char* first_frame_file = SDL_getenv("QM_BENCH_FIRST_FRAME");
+    int32_t wait_ms = 0;
     while (!app->quit) {
         reset_frame_input(&app->input);
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) handle_event(app, &event);
+        const int events = take_events(app, wait_ms);
         app->now = SDL_GetTicks();
         run_frame();
         SDL_RenderPresent(app->renderer);
         update_art();
+        // A control drawn before the input reached it shows the change in the next frame.
+        if (events) redraw_next(app);
         if (first_frame_file) {
             bench_first_frame(app, first_frame_file);
             first_frame_file = nullptr;
         }
+        wait_ms = frame_wait_ms(app, SDL_GetTicks());
     }
 }
 
@@ -247,6 +266,10 @@ int app_main(int argc, char** argv) {
     find_asset_root(app->asset_root, sizeof app->asset_root);
     // The pictures decode while the window opens.
     begin_loading_art(app->asset_root, !shot);
+    // A screenshot decodes the rest as it draws them; the board and pieces of the variant asked
+    // for, which most of its screens draw, are begun beside the start.
+    if (shot)
+        prefetch_variant_art(options.variant ? variant_by_id(options.variant) : variant_meadow);
 
     SDL_WindowFlags flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY;
     if (shot) {
@@ -288,7 +311,9 @@ int app_main(int argc, char** argv) {
     load_settings(app->pref_dir);
     if (!shot) sound_init(app->asset_root);
     apply_display_settings(app);
-    app->now = SDL_GetTicks();
+    // A screenshot's clock starts at a fixed time: its picture must not depend on how long the
+    // start took.
+    app->now = shot ? kShotClockStart : SDL_GetTicks();
     apply_command_line(app, &options);
 
     int status = 0;

@@ -1,6 +1,7 @@
 // The shell's figures: a whole screenshot run, exec to the first presented frame, and the CPU
 // cost of one frame of an empty screen on the software renderer at 1920x1080. Then the figures
-// with goals: the first frame, and the memory of a window and of a screenshot run.
+// with goals: the first frame, the memory of a window and of a screenshot run, the CPU of a
+// window that waits on the title, and a screenshot run of the play screen.
 #include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <spawn.h>
 #include <string>
@@ -189,6 +191,156 @@ void print_goals(const Memory& memory) {
     }
 }
 
+// ---------------------------------------------------------------- goals
+
+constexpr double kIdleGoalPercent = 2.0;
+constexpr double kShotGoalMs = 120.0;
+
+pid_t spawn(const char* const* args, char* const* env) {
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, const_cast<char* const*>(args), env) != 0)
+        return -1;
+    return pid;
+}
+
+void end_process(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+// Clock ticks of CPU (user and system) the process has used, or -1.
+long long cpu_ticks(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    FILE* file = std::fopen(path, "r");
+    if (!file) return -1;
+    char line[1024] = "";
+    const size_t n = std::fread(line, 1, sizeof line - 1, file);
+    std::fclose(file);
+    line[n] = 0;
+    // The fields after the command's closing parenthesis: state is the 3rd, utime the 14th.
+    const char* rest = std::strrchr(line, ')');
+    unsigned long long utime = 0, stime = 0;
+    if (!rest || std::sscanf(rest + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %llu %llu",
+                             &utime, &stime) != 2) {
+        return -1;
+    }
+    return static_cast<long long>(utime + stime);
+}
+
+// An Xvfb display of its own, when Xvfb can be started: its number, or -1.
+int start_xvfb(pid_t* pid) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    char fd_text[16];
+    std::snprintf(fd_text, sizeof fd_text, "%d", fds[1]);
+    const char* args[] = {"Xvfb",         "-displayfd", fd_text, "-screen", "0",
+                          "1920x1080x24", "-nolisten",  "tcp",   nullptr};
+    *pid = spawn(args, environ);
+    close(fds[1]);
+    int display = -1;
+    if (*pid > 0) {
+        char text[16] = "";
+        ssize_t got = 0;
+        for (int tries = 0; tries < 100 && got <= 0; tries++) {
+            got = read(fds[0], text, sizeof text - 1);
+            if (got <= 0) usleep(50000);
+        }
+        if (got > 0) {
+            text[got] = 0;
+            display = std::atoi(text);
+        }
+    }
+    close(fds[0]);
+    if (display < 0) {
+        end_process(*pid);
+        *pid = -1;
+    }
+    return display;
+}
+
+// The environment with the video and render drivers replaced (nullptr: left to the program).
+std::vector<std::string> environment_with(const char* video, const char* render,
+                                          const std::string& display) {
+    std::vector<std::string> out;
+    for (char** e = environ; *e; e++) {
+        const std::string entry = *e;
+        if (entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("SDL_VIDEO_DRIVER=", 0) == 0 ||
+            entry.rfind("SDL_RENDER_DRIVER=", 0) == 0 || entry.rfind("DISPLAY=", 0) == 0) {
+            continue;
+        }
+        out.push_back(entry);
+    }
+    out.push_back(std::string("SDL_VIDEO_DRIVER=") + video);
+    if (render) out.push_back(std::string("SDL_RENDER_DRIVER=") + render);
+    if (!display.empty()) out.push_back("DISPLAY=" + display);
+    return out;
+}
+
+// The CPU share of a window left alone on the title for a few seconds after its start.
+void idle_cpu_line(const char* renderer_name, const char* render, int display) {
+    const std::string saves = scratch + "/saves";
+    std::vector<std::string> env =
+        environment_with(display >= 0 ? "x11" : "offscreen", render,
+                         display >= 0 ? ":" + std::to_string(display) : "");
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const char* args[] = {QM_PROGRAM, "--saves", saves.c_str(), nullptr};
+    const pid_t pid = spawn(args, envp.data());
+    if (pid <= 0) {
+        std::printf("idle CPU on the title (%s): skipped, the program did not start\n",
+                    renderer_name);
+        return;
+    }
+    usleep(2500000); // start-up and the first frames
+    const long long before = cpu_ticks(pid);
+    const long long start = monotonic_ns();
+    usleep(6000000);
+    const long long after = cpu_ticks(pid);
+    const double seconds = static_cast<double>(monotonic_ns() - start) / 1e9;
+    end_process(pid);
+    if (before < 0 || after < 0) {
+        std::printf("idle CPU on the title (%s): skipped, the program ended early\n",
+                    renderer_name);
+        return;
+    }
+    const double percent = 100.0 * static_cast<double>(after - before) /
+                           static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+    std::printf("idle CPU on the title (%s%s): %.2f %% (goal <= %.0f %%)\n", renderer_name,
+                display >= 0 ? ", Xvfb" : ", offscreen: the platform polls for events", percent,
+                kIdleGoalPercent);
+}
+
+// A whole screenshot run of the play screen with a selected goose, process start included.
+void shot_run_line() {
+    const std::string saves = scratch + "/saves";
+    const std::string shot = scratch + "/bench.png";
+    const char* args[] = {QM_PROGRAM, "--saves", saves.c_str(), "--players",  "hh",
+                          "--clicks", "c3",      "--shot",      shot.c_str(), nullptr};
+    std::vector<double> ms;
+    for (int i = 0; i < 9; i++) {
+        const long long start = monotonic_ns();
+        if (run_program(args) != 0) {
+            std::printf("screenshot run of the play screen: failed\n");
+            return;
+        }
+        ms.push_back(static_cast<double>(monotonic_ns() - start) / 1e6);
+    }
+    std::printf("screenshot run of the play screen: %.0f ms, best %.0f ms (goal <= %.0f ms)\n",
+                median(ms), *std::min_element(ms.begin(), ms.end()), kShotGoalMs);
+}
+
+void goal_lines() {
+    shot_run_line();
+    pid_t xvfb = -1;
+    const int display = start_xvfb(&xvfb);
+    idle_cpu_line("software", "software", display);
+    if (display >= 0) idle_cpu_line("default renderer", nullptr, display);
+    end_process(xvfb);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -206,7 +358,8 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     print_goals(memory);
-    for (const char* name : {"/bench.png", "/first-frame", "/saves", ""}) {
+    goal_lines();
+    for (const char* name : {"/bench.png", "/first-frame", "/saves/autosave.json", "/saves", ""}) {
         std::remove((scratch + name).c_str());
     }
     return 0;

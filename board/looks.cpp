@@ -171,6 +171,13 @@ void begin_loading_art(const char* asset_root, int everything) {
     if (!art.boards_added) add_boards(format, asset_root);
 }
 
+void prefetch_variant_art(int32_t variant) {
+    const int32_t v = known_variant(variant);
+    picture_prefetch(art.large[v][art.size]);
+    for (int32_t side = 0; side < 2; side++)
+        picture_prefetch(art.pieces[piece_kind_for(v, side)][0]);
+}
+
 void load_piece_art(SDL_Renderer* renderer, const char* asset_root) {
     set_picture_renderer(renderer);
     if (!art.pieces_added) add_pieces(picture_format(renderer), asset_root);

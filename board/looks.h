@@ -35,6 +35,9 @@ Colour look_colour(int32_t kind, int32_t look);
 // sets decoders going on them: on every picture (a window), or on the table alone (a screenshot
 // run, which draws few pictures once: the others are decoded as it draws them).
 void begin_loading_art(const char* asset_root, int everything);
+// Has the decoders begin the large board of a variant (outside the table: the meadow) at the size
+// now drawn, and the first look of both its piece kinds.
+void prefetch_variant_art(int32_t variant);
 // Without begin_loading_art these take the slots themselves and decode everything ahead. The
 // textures are made for this renderer. Unloading joins the decoders first.
 void load_piece_art(SDL_Renderer* renderer, const char* asset_root);

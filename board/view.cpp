@@ -219,6 +219,7 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
     // (2), from the legal moves only.
     uint8_t marks[kPointCount] = {};
     bool hover_marks = false;
+    bool throbs = false; // something drawn with the pulse
     if (person_to_move(app) && !animating) {
         hover_marks = true;
         if (valid_point(play.selected)) {
@@ -239,6 +240,7 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
                 const Point taken = captured_point(position, by_target[t]);
                 if (valid_point(taken)) marks[taken] = 2;
                 if (g_settings.hints) {
+                    throbs = true;
                     fill_ellipse(renderer, pos_x[t], pos_y[t], 0.24f * h, 0.24f * h, disc);
                     draw_ring(renderer, pos_x[t], pos_y[t], 0.66f * h * 0.46f, 0.66f * h * 0.07f,
                               kTargetRing);
@@ -264,6 +266,7 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
         if (p == anim_hidden || p == dragged) continue;
         const Side side = content == hunter_piece ? kHunter : kFlock;
         if (flock_won && side == kHunter) {
+            throbs = true;
             const float glow = (0.05f * pulse + 0.5f) * h;
             fill_ellipse(renderer, px, py, glow, glow, kBeatenGlow);
         }
@@ -273,6 +276,7 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
                    (position.jumping_piece == -1 || p == position.jumping_piece)) {
             draw_ring(renderer, px, py, 0.46f * h, 0.06f * h, kHoverRing);
         } else if (marks[p] == 2 && g_settings.hints) {
+            throbs = true;
             draw_ring(renderer, px, py, 0.46f * h, 0.09f * h, take_ring);
         }
         draw_side_piece(app, side, px, py, h, 0.0f, 255);
@@ -319,4 +323,5 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
         draw_side_piece(app, to_move, app->input.mouse_x, app->input.mouse_y + 0.35f * h, 1.08f * h,
                         0.12f * h, 255);
     }
+    if (throbs) redraw_next(app);
 }

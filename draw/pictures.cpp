@@ -122,6 +122,12 @@ int decoder_main(void*) {
             continue;
         }
         decode_slot(next);
+        // The frame loop waits for events: this one has it make the texture.
+        unlock_pictures();
+        SDL_Event event{};
+        event.type = SDL_EVENT_USER;
+        SDL_PushEvent(&event);
+        lock_pictures();
     }
     unlock_pictures();
     return 0;

@@ -5,18 +5,12 @@
 #include <png.h>
 
 #include <cerrno>
-#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-constexpr int kDeflateLevel = 2;
 
 struct PngContext {
     char* error;
@@ -95,7 +89,7 @@ SDL_Surface* read_png(FILE* file, SDL_PixelFormat format, int* has_alpha, PngCon
     return surface;
 }
 
-// 1 when every pixel of a locked RGBA32 surface is fully opaque.
+// 1 when every pixel of a surface of 8-bit channels with alpha last is fully opaque.
 int all_opaque(const SDL_Surface* rgba) {
     for (int y = 0; y < rgba->h; y++) {
         const auto* row = static_cast<const uint8_t*>(rgba->pixels) +
@@ -105,107 +99,6 @@ int all_opaque(const SDL_Surface* rgba) {
         }
     }
     return 1;
-}
-
-// Writes a locked RGBA32 surface as a PNG file, without the alpha channel when it is opaque
-// everywhere; 1 on success.
-int write_png(FILE* file, SDL_Surface* rgba, PngContext* context) {
-    const volatile int opaque = all_opaque(rgba);
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, context, on_png_error, on_png_warning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(png ? &png : nullptr, nullptr);
-        set_error(context->error, context->error_size, "out of memory");
-        return 0;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return 0;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(rgba->w), static_cast<png_uint_32>(rgba->h), 8,
-                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Screenshots are most of what is written. libpng's defaults (every filter tried on every
-    // row, deflate level 6) took most of a screenshot run; the Up filter and level 2 encode a
-    // full screen 3 to 8 times faster for files at most a third larger (bench/bench_png.cpp).
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, kDeflateLevel);
-    png_write_info(png, info);
-    // The rows keep their alpha byte; an opaque picture's file does not.
-    if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);
-    for (int y = 0; y < rgba->h; y++) {
-        png_write_row(png, static_cast<png_const_bytep>(rgba->pixels) +
-                               static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return 1;
-}
-
-// Where png_save writes. A missing path or a plain file (also at the end of links) gets a
-// temporary beside it that replaces it by rename once complete, so a failed write leaves the
-// older picture as it was; anything else (a device such as /dev/stdout) is written through.
-struct Target {
-    char final_path[PATH_MAX]; // the file that the rename replaces
-    char temp[PATH_MAX + 8];   // "final_path.tmp", or "" when written through
-};
-
-// A stream on fd; on failure fd is closed and remove_on_failure (when given) unlinked.
-FILE* stream_of(int fd, const char* remove_on_failure) {
-    if (fd < 0) return nullptr;
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        const int saved = errno;
-        close(fd);
-        if (remove_on_failure) unlink(remove_on_failure);
-        errno = saved;
-    }
-    return file;
-}
-
-// Opens the temporary or the path itself; nullptr with the reason in error.
-FILE* open_target(const char* path, Target* target, char* error, size_t error_size) {
-    target->temp[0] = 0;
-    std::snprintf(target->final_path, sizeof target->final_path, "%s", path);
-    struct stat info {};
-    const int there = lstat(path, &info) == 0;
-    if (there && S_ISLNK(info.st_mode)) {
-        // The picture goes where the link points; the link stays as it is.
-        char resolved[PATH_MAX];
-        if (realpath(path, resolved) && stat(resolved, &info) == 0 && S_ISREG(info.st_mode)) {
-            std::snprintf(target->final_path, sizeof target->final_path, "%s", resolved);
-        } else {
-            info.st_mode = 0; // a link to a device or to nothing: written through
-        }
-    }
-    FILE* file = nullptr;
-    if (there && !S_ISREG(info.st_mode)) {
-        file = stream_of(open(path, O_WRONLY | O_TRUNC | O_CLOEXEC), nullptr);
-    } else if (there && access(target->final_path, W_OK) != 0) {
-        // A picture the caller may not write stays so, although its folder would let the
-        // rename replace it.
-    } else {
-        char temp[sizeof target->temp];
-        const int length = std::snprintf(temp, sizeof temp, "%s.tmp", target->final_path);
-        if (length < 0 || static_cast<size_t>(length) >= sizeof temp) {
-            errno = ENAMETOOLONG;
-        } else {
-            // O_EXCL: a file already under the temporary's name is not this call's to replace.
-            const int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-            if (fd < 0 && errno == EEXIST) {
-                if (error && error_size > 0) {
-                    snprintf(error, error_size, "%s: %s", temp, strerror(EEXIST));
-                }
-                return nullptr;
-            }
-            file = stream_of(fd, temp);
-            if (file) std::snprintf(target->temp, sizeof target->temp, "%s", temp);
-        }
-    }
-    if (!file) set_error(error, error_size, strerror(errno));
-    return file;
 }
 
 } // namespace
@@ -243,49 +136,4 @@ SDL_Surface* png_load_as(const char* path, SDL_PixelFormat format, int* opaque, 
 
 SDL_Surface* png_load(const char* path, char* error, size_t error_size) {
     return png_load_as(path, SDL_PIXELFORMAT_RGBA32, nullptr, error, error_size);
-}
-
-int png_save(SDL_Surface* surface, const char* path, char* error, size_t error_size) {
-    set_error(error, error_size, "");
-    if (!surface) {
-        set_error(error, error_size, "no picture");
-        return 0;
-    }
-    SDL_Surface* rgba = surface;
-    if (surface->format != SDL_PIXELFORMAT_RGBA32) {
-        rgba = SDL_ConvertSurface(surface, SDL_PIXELFORMAT_RGBA32);
-        if (!rgba) {
-            set_error(error, error_size, SDL_GetError());
-            return 0;
-        }
-    }
-    int ok = 0;
-    if (!SDL_LockSurface(rgba)) {
-        set_error(error, error_size, SDL_GetError());
-    } else {
-        Target target;
-        FILE* file = open_target(path, &target, error, error_size);
-        if (file) {
-            PngContext context{error, error_size};
-            ok = write_png(file, rgba, &context);
-            // A failed write may show only when the buffered tail is flushed.
-            if (ok && (ferror(file) || fflush(file) != 0)) {
-                set_error(error, error_size, strerror(errno));
-                ok = 0;
-            }
-            if (fclose(file) != 0 && ok) {
-                set_error(error, error_size, strerror(errno));
-                ok = 0;
-            }
-            if (ok && target.temp[0] && rename(target.temp, target.final_path) != 0) {
-                set_error(error, error_size, strerror(errno));
-                ok = 0;
-            }
-            // Only the temporary is this call's own; what was at the path stays.
-            if (!ok && target.temp[0]) unlink(target.temp);
-        }
-        SDL_UnlockSurface(rgba);
-    }
-    if (rgba != surface) SDL_DestroySurface(rgba);
-    return ok;
 }

@@ -29,6 +29,9 @@ int move_animating(const App* app) {
 
 void update_move_sounds(App* app) {
     PlayState* play = &app->play;
+    // The frames up to the last of them: the travel with its sounds, then the result's.
+    if (move_animating(app)) redraw_next(app);
+    if (app->position.winner != -1 && app->now < play->result_at) redraw_at(app, play->result_at);
     if (play->anim_start && !play->move_sound_done &&
         app->now >= play->anim_start + kArrivalSoundMs) {
         play->move_sound_done = 1;

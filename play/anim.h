@@ -13,4 +13,6 @@ constexpr uint64_t kResultDelayMs = 1440;
 
 void start_move_animation(App* app, uint64_t start);
 int move_animating(const App* app);
+// Plays the sounds that are due (arrival, capture, the result's) and asks for the frames until
+// the last of them.
 void update_move_sounds(App* app);

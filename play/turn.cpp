@@ -82,6 +82,8 @@ void after_move(App* app, int dragged) {
     uint64_t start = app->now;
     if (dragged) start = app->now > kMoveAnimMs ? app->now - kMoveAnimMs : 1;
     start_move_animation(app, start);
+    // The move may come after the board was drawn (the computer's, End turn).
+    redraw_next(app);
     play->turn_start = app->now;
     play->win_sound_done = 0;
     play->view_board = 0;

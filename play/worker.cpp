@@ -27,6 +27,7 @@ int worker_main(void* data) {
     play->worker_move = choose_move(play->worker_position, play->worker_level, play->worker_seed,
                                     &play->worker_cancel.value);
     play->worker_done.value.store(1);
+    wake_frame_loop();
     return 0;
 }
 
@@ -51,13 +52,20 @@ void computer_turn(App* app) {
         play->worker_move = choose_move(play->worker_position, play->worker_level,
                                         play->worker_seed, &play->worker_cancel.value);
     } else {
+        // Still thinking: the worker wakes the loop when it is done.
         if (play->worker_done.value.load() != 1 || play->menu_open || move_animating(app)) return;
-        if (app->now - play->turn_start < shortest_turn(app)) return;
+        if (app->now - play->turn_start < shortest_turn(app)) {
+            redraw_at(app, play->turn_start + shortest_turn(app));
+            return;
+        }
         SDL_WaitThread(play->worker, nullptr);
         play->worker = nullptr;
         play->worker_done.value.store(0);
         // The game changed while the search ran: the next frame searches again.
-        if (position.move_count != play->worker_ply) return;
+        if (position.move_count != play->worker_ply) {
+            redraw_next(app);
+            return;
+        }
     }
     play_and_follow(app, play->worker_move);
 }

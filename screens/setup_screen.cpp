@@ -97,6 +97,7 @@ void name_field(App* app, int32_t side, float x) {
             fill_rect(r, x + 22.0f + measure_text(slot->name, 2.6f), 234.0f, 3.0f, 36.0f,
                       kMainText);
         }
+        redraw_at(app, (app->now / 500 + 1) * 500); // the caret's next blink
         return;
     }
     if (over && in->released) {

@@ -74,8 +74,10 @@ void draw_rings(App* app, const BoardPlacement& placement, const Lesson& lesson)
         if (app->position.points[p] != empty_point) {
             draw_ring(app->renderer, px, py - 0.28f * d, 0.6f * d, 0.07f * d,
                       rgba(255, 70, 50, alpha));
+            redraw_next(app);
         } else if (lesson.goal != goal_take) {
             draw_ring(app->renderer, px, py, 0.42f * d, 0.07f * d, rgba(255, 214, 90, alpha));
+            redraw_next(app);
         }
     }
 }
@@ -225,6 +227,7 @@ void start_lesson(App* app, int32_t variant, int32_t index) {
     play->hover = -1;
     play->selected = -1;
     play->dragging = 0;
+    redraw_next(app); // a retry starts it after the old board was drawn
 }
 
 float draw_wrapped_text(App* app, float y, Colour colour, const char* text) {
@@ -366,5 +369,7 @@ void tutorial_screen(App* app) {
         start_lesson(app, choice.variant, choice.lesson);
     } else if (tutorial.result == -1 && app->now - tutorial.result_time > kRetryMs) {
         start_lesson(app, tutorial.variant, tutorial.lesson); // the try count stays
+    } else if (tutorial.result == -1) {
+        redraw_at(app, tutorial.result_time + kRetryMs + 1);
     }
 }

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "ai/choose.h"
-#include "store/files.h"
+#include "draw/files.h"
 
 namespace {
 

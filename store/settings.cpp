@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "store/files.h"
+#include "draw/files.h"
 #include "store/path.h"
 
 Settings g_settings = kDefaultSettings;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -324,6 +325,62 @@ TEST(PngSave, RoundTripsEveryPixelAndAlpha) {
     }
 }
 
+// A picture tall enough for several stripes: the pieces, deflated apart, make one stream that
+// libpng reads back pixel for pixel (the Up filter's first row of each stripe looks above it),
+// and the same picture always gives the same bytes.
+TEST(PngSave, StripedStreamReadsBackWhole) {
+    ScratchFolder dir;
+    struct Case {
+        SDL_PixelFormat format;
+        bool translucent;
+        int colour_type; // the file's: 6 RGBA, 2 RGB
+    };
+    for (Case c : {Case{SDL_PIXELFORMAT_RGBA32, true, 6}, Case{SDL_PIXELFORMAT_ARGB8888, true, 6},
+                   Case{SDL_PIXELFORMAT_RGBA32, false, 2}, Case{SDL_PIXELFORMAT_XRGB8888, false, 2},
+                   Case{SDL_PIXELFORMAT_BGR24, false, 2}}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(c.format));
+        const int w = 333;
+        const int h = 517;
+        SDL_Surface* source = SDL_CreateSurface(w, h, c.format);
+        ASSERT_NE(source, nullptr);
+        std::vector<Pixel> expected;
+        uint32_t noise = 12345;
+        for (int y = 0; y < h; y++) {
+            for (int x = 0; x < w; x++) {
+                noise = noise * 1664525u + 1013904223u;
+                // Smooth areas with noise in them, so that rows repeat and differ.
+                const Pixel p{static_cast<uint8_t>(x + (noise >> 30)), static_cast<uint8_t>(y),
+                              static_cast<uint8_t>((x * y) >> 6),
+                              static_cast<uint8_t>(c.translucent ? (noise >> 24) : 255)};
+                SDL_WriteSurfacePixel(source, x, y, p.r, p.g, p.b, p.a);
+                expected.push_back(p);
+            }
+        }
+        const std::string first = dir.file("first.png");
+        const std::string second = dir.file("second.png");
+        char error[128] = "unset";
+        ASSERT_EQ(png_save(source, first.c_str(), error, sizeof error), 1) << error;
+        ASSERT_EQ(png_save(source, second.c_str(), error, sizeof error), 1) << error;
+        const std::vector<uint8_t> bytes = read_bytes(first);
+        EXPECT_EQ(bytes, read_bytes(second));
+        ASSERT_GT(bytes.size(), 33u);
+        EXPECT_EQ(bytes[25], c.colour_type);
+        int idat_chunks = 0;
+        for (size_t at = 8; at + 8 <= bytes.size();) {
+            const size_t length = (size_t{bytes[at]} << 24) | (size_t{bytes[at + 1]} << 16) |
+                                  (size_t{bytes[at + 2]} << 8) | bytes[at + 3];
+            if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) idat_chunks++;
+            at += 12 + length;
+        }
+        EXPECT_GT(idat_chunks, 1) << "one stripe only: nothing joined";
+        SDL_Surface* loaded = png_load(first.c_str(), error, sizeof error);
+        ASSERT_NE(loaded, nullptr) << error;
+        expect_pixels(loaded, expected, w);
+        SDL_DestroySurface(loaded);
+        SDL_DestroySurface(source);
+    }
+}
+
 TEST(PngSave, FailureLeavesNoFileBehind) {
     ScratchFolder dir;
     char error[128];
@@ -413,13 +470,26 @@ TEST(PngSave, FailureRemovesOnlyWhatItCreated) {
     EXPECT_EQ(std::filesystem::read_symlink(to_picture), elsewhere);
     EXPECT_EQ(read_bytes(to_picture), read_bytes(elsewhere));
 
-    // A file already under the temporary's name is not this call's: it and the picture stay.
-    write_file(old_picture, "an older picture");
-    write_file(old_picture + ".tmp", "someone's file");
-    EXPECT_EQ(png_save(picture, old_picture.c_str(), error, sizeof error), 0);
-    EXPECT_EQ(std::string(error), old_picture + ".tmp: File exists");
-    EXPECT_EQ(read_file(old_picture), "an older picture");
-    EXPECT_EQ(read_file(old_picture + ".tmp"), "someone's file");
+    // A temporary left by a killed run does not block the picture; a link planted under its
+    // name is removed, never written through.
+    const std::string victim = dir.file("victim");
+    write_file(victim, "not a picture");
+    for (const bool link_left : {false, true}) {
+        SCOPED_TRACE(link_left ? "a link left" : "a file left");
+        write_file(old_picture, "an older picture");
+        if (link_left) {
+            std::filesystem::create_symlink(victim, old_picture + ".tmp");
+        } else {
+            write_file(old_picture + ".tmp", "half a picture");
+        }
+        ASSERT_EQ(png_save(picture, old_picture.c_str(), error, sizeof error), 1) << error;
+        EXPECT_FALSE(exists(old_picture + ".tmp"));
+        EXPECT_FALSE(std::filesystem::is_symlink(old_picture + ".tmp"));
+        SDL_Surface* loaded = png_load(old_picture.c_str(), error, sizeof error);
+        ASSERT_NE(loaded, nullptr) << error;
+        SDL_DestroySurface(loaded);
+    }
+    EXPECT_EQ(read_file(victim), "not a picture");
     SDL_DestroySurface(empty);
     SDL_DestroySurface(picture);
 }

@@ -37,8 +37,8 @@ asalto_chain="a4-a5 e6-e7 c4-c5 c6-c4"
 # options of its run. Clicks land on board points, which on the menus lie on buttons: g5 is the
 # title's first button, g3 its fourth; d5 is the in-game menu's "Load game"; g5 the saved-games
 # list's third "Load"; e3 the result panel's "View board". "--anim" below 600 shows the last
-# move in flight; "--anim 5000" only fixes the clock, which would otherwise set the pulse of the
-# marks from the time the process has run.
+# move in flight; "--anim 5000" only sets the clock (and with it the pulse of the marks) to
+# another fixed time than a screenshot run's own.
 table() {
   cat <<'EOF'
 title                   empty     --screen title

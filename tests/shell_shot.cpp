@@ -130,27 +130,31 @@ TEST_F(ShellShot, RunWritesTheFrameWithClockAndPointerSet) {
     SDL_DestroySurface(picture);
 }
 
+// The picture's clock is five seconds after the start-up's, never the platform's clock.
 TEST_F(ShellShot, WithoutAnimTheClockRunsFiveSecondsAhead) {
     const Options options = shot_options("ahead.png");
-    const uint64_t before = SDL_GetTicks();
+    g_app.now = kShotClockStart;
     EXPECT_EQ(screenshot_run(&g_app, &options), 0);
-    EXPECT_GE(g_app.now, before + 5000);
-    EXPECT_LT(g_app.now, SDL_GetTicks() + 5000 + 1);
+    EXPECT_EQ(g_app.now, kShotClockStart + 5000);
     // No "--mouse": the pointer is off the screen.
     EXPECT_EQ(g_app.input.mouse_x, -1.0f);
-    EXPECT_EQ(frames.size(), 2u);
+    EXPECT_EQ(joined(frames), " h0 -1.0,-1.0 t6000\n h0 -1.0,-1.0 t6000\n");
 }
 
 TEST_F(ShellShot, LiveFramesRunForTheWait) {
     Options options = shot_options("live.png");
     options.wait = 60;
+    g_app.now = kShotClockStart;
     const uint64_t before = SDL_GetTicks();
     EXPECT_EQ(screenshot_run(&g_app, &options), 0);
-    EXPECT_GE(SDL_GetTicks() - before, 60u);
+    const uint64_t took = SDL_GetTicks() - before;
+    EXPECT_GE(took, 60u);
     // Live frames pause 10 ms each; then the two picture frames.
     EXPECT_GE(frames.size(), 3u);
     EXPECT_LE(frames.size(), 9u);
-    EXPECT_LT(g_app.now, SDL_GetTicks() + 1); // no five seconds ahead after a wait
+    // The clock went on from start-up's at the real pace, no five seconds ahead after a wait.
+    EXPECT_GE(g_app.now, kShotClockStart + 60);
+    EXPECT_LE(g_app.now, kShotClockStart + took);
 }
 
 // Ctrl+C or a closed window during the wait, or between scripted clicks of a long list, ends

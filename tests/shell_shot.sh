@@ -143,4 +143,25 @@ mkdir -p "$work/own"
 "$program" --saves "$work/own" --screen settings --clicks d6 --shot "$work/n.png" >"$work/out" 2>&1
 [ -s "$work/own/settings.txt" ] || fail "a setting clicked with --saves was not written"
 
+# The same command gives the same bytes: the picture's clock does not follow the process's, and
+# the throbbing of a selection's targets or a lesson's rings is the same in every run.
+for options in "" "--players hh --clicks c3" "--lesson 1" "--players hh --moves c3-c4 --anim 200"; do
+  for copy in 1 2; do
+    # shellcheck disable=SC2086 # the options are words
+    run $options --shot "$work/same$copy.png" || fail "$options: $(cat "$work/err")"
+  done
+  cmp -s "$work/same1.png" "$work/same2.png" || fail "two runs of '$options' differ"
+done
+# libpng reads what the threaded writer joined; so does ImageMagick when it is installed.
+[ "$(png_size "$work/same1.png")" = "1920 1080" ] || fail "size $(png_size "$work/same1.png")"
+if [ -x /usr/bin/identify ]; then
+  [ "$(/usr/bin/identify -format '%w %h' "$work/same1.png" 2>&1)" = "1920 1080" ] ||
+    fail "ImageMagick: $(/usr/bin/identify "$work/same1.png" 2>&1)"
+fi
+# A temporary left by a killed run does not stop the next picture to the same path.
+printf 'half a picture' >"$work/stale.png.tmp"
+run --shot "$work/stale.png"; status=$?
+[ "$status" -eq 0 ] || fail "a stale temporary: exit $status: $(cat "$work/err")"
+[ ! -e "$work/stale.png.tmp" ] || fail "the stale temporary is still there"
+
 finish

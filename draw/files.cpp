@@ -1,4 +1,4 @@
-#include "store/files.h"
+#include "draw/files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -65,6 +65,12 @@ int open_plain_file(const char* path, size_t* size) {
     return fd;
 }
 
+int open_new_temporary(const char* temp) {
+    // A temporary left by a killed run goes first; O_EXCL then never follows a link planted there.
+    unlink(temp);
+    return open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+}
+
 int write_file_whole(const char* path, const char* data, size_t size, int replace) {
     char temp[1100];
     const int length = std::snprintf(temp, sizeof temp, "%s.tmp", path);
@@ -72,9 +78,7 @@ int write_file_whole(const char* path, const char* data, size_t size, int replac
     if (length < 0 || static_cast<size_t>(length) >= sizeof temp) return 0;
     struct stat info {};
     if (!replace && lstat(path, &info) == 0) return -1;
-    // A temporary left by a killed run goes first; O_EXCL then never follows a link planted there.
-    unlink(temp);
-    const int fd = open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = open_new_temporary(temp);
     if (fd < 0) return 0;
     int ok = write_all(fd, data, size);
     // Without the sync a power cut after the rename can leave an empty file under the old name.
