@@ -46,6 +46,7 @@ struct Variant {
 enum VariantIndex : int32_t { variant_meadow = 0, variant_winter = 1, variant_asalto = 2 };
 
 inline constexpr int kVariantCount = 3;
+// cmake/assets.cmake reads the quoted ids, which name the board pictures.
 inline constexpr Variant variant_table[] = {
     {.id = "meadow",
      .slanting_lines = 0,
