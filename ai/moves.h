@@ -145,8 +145,8 @@ static inline int has_step(const SearchContext& c, int32_t side, uint64_t pieces
     child.plies_since_capture = 0;
     const uint64_t empty = kBoardMask & ~(child.flock | child.hunters);
     uint64_t again = 0;
-    for (uint64_t over = c.jump_over_mask[t] & child.flock; over; over &= over - 1) {
-        again |= empty >> c.jump_land[t][std::countr_zero(over)];
+    for (uint64_t next = c.jump_over_mask[t] & child.flock; next; next &= next - 1) {
+        again |= empty >> c.jump_land[t][std::countr_zero(next)];
     }
     if (again & 1) {
         child.side = kHunter;
