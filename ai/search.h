@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "ai/table.h"
 #include "rules/board.h"
 #include "rules/position.h"
 
@@ -20,8 +21,6 @@ constexpr int32_t capture_bonus = 1 << 24;
 constexpr int32_t table_move_bonus = 1 << 28;
 constexpr int32_t history_cap = 1 << 22;
 
-constexpr int kTableBits = 20;
-constexpr uint32_t kTableSize = 1u << kTableBits;
 constexpr int kKeyStackSize = 188;
 // 256 KB: half a core's level-2 cache. A larger memo saves evaluations but its misses cost more
 // than they save, most of all while other programs share the machine's caches.
@@ -34,17 +33,6 @@ struct SearchNode {
     int32_t side;
     int32_t jumping_piece;
     int32_t plies_since_capture;
-};
-
-enum TableBound : uint8_t { bound_exact = 0, bound_lower = 1, bound_upper = 2 };
-
-struct TableEntry {
-    uint64_t key; // 0 in an empty slot
-    int16_t score;
-    int8_t depth;
-    uint8_t bound;
-    uint8_t best_from;
-    uint8_t best_to;
 };
 
 struct SearchContext {
@@ -89,23 +77,19 @@ struct SearchContext {
     uint64_t eval_memo[1u << kEvalMemoBits];
 };
 
-// A zeroed table of kTableSize entries, asked for on huge pages where the system has them
-// (fewer TLB misses on the random probes), or nullptr. Freed with table_free.
-TableEntry* table_alloc();
-void table_free(TableEntry* table);
-
-// Fills the variant, threshold, neighbour, adjacency, fortress and derived tables and empties the
-// evaluation memo. Leaves the table pointer, history, key stack, counters, deadline, node limit
-// and stop flag alone.
+// The move generation (ai/moves.cpp). Fills the variant, threshold, neighbour, adjacency,
+// fortress and derived tables and empties the evaluation memo. Leaves the table pointer, history,
+// key stack, counters, deadline, node limit and stop flag alone.
 void search_context_fill(SearchContext& context, int32_t variant, int32_t win_threshold);
-
-// The calendar clock in seconds (UTC seconds plus nanoseconds).
-double search_clock();
-
 SearchNode search_node_from(const Position& position);
 uint64_t search_key(const SearchNode& node);
 SearchNode search_apply(const SearchContext& context, const SearchNode& node, Move move);
+
+// The evaluation (ai/evaluate.cpp), for the side to move.
 int32_t evaluate(const SearchContext& context, const SearchNode& node);
+
+// The calendar clock in seconds (UTC seconds plus nanoseconds).
+double search_clock();
 
 // Score for the side to move; 0 once the search has stopped (check context.stopped).
 int32_t search_node(SearchContext& context, const SearchNode& node, int32_t depth, int32_t ply,
@@ -113,7 +97,3 @@ int32_t search_node(SearchContext& context, const SearchNode& node, int32_t dept
 // Score of child from the view of side_before; a same-side child (a jump going on) keeps depth.
 int32_t search_child(SearchContext& context, int32_t side_before, const SearchNode& child,
                      int32_t depth, int32_t ply, int32_t alpha, int32_t beta);
-
-constexpr uint32_t table_index(uint64_t key) {
-    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - kTableBits));
-}

@@ -72,9 +72,9 @@ INSTANTIATE_TEST_SUITE_P(EveryVariantAndPairing, PlayGames,
                                             ::testing::Values(std::string("hh"), std::string("hc"),
                                                               std::string("ch"),
                                                               std::string("cc"))),
-                         [](const auto& info) {
-                             return std::string(variant_table[std::get<0>(info.param)].id) + "_" +
-                                    std::get<1>(info.param);
+                         [](const auto& param_info) {
+                             return std::string(variant_table[std::get<0>(param_info.param)].id) +
+                                    "_" + std::get<1>(param_info.param);
                          });
 
 } // namespace

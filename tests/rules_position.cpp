@@ -285,7 +285,7 @@ TEST_P(GameEnd, ComesWithTheLastMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Position, GameEnd, ::testing::ValuesIn(kGameEnds),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 // After the end nothing more is played; undo of the finished game gives back the unfinished one
 // before the last move.

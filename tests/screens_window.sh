@@ -20,7 +20,9 @@ fox_move() { # plays the fox's first legal move by two clicks and waits for the 
 
 start_game_window
 click_at 1460 411            # New game
+sleep 0.5                    # the setup screen's first frame may wait for its pictures
 click_at 480 252             # the fox's name field
+sleep 0.5                    # keys typed before the field takes them would be lost
 xdotool type --delay 30 "Reynard"
 sleep 0.3
 click_at 1670 1025           # Start game
