@@ -34,6 +34,7 @@ const OptionEntry kOptionTable[] = {
     {"--saves", "a folder", text_value, &Options::saves, nullptr},
     {"--moves", "a move list", text_value, &Options::moves, nullptr},
     {"--clicks", "a click list", text_value, &Options::clicks, nullptr},
+    {"--keys", "a key list", text_value, &Options::keys, nullptr},
     {"--variant", "a variant id", text_value, &Options::variant, nullptr},
     {"--players", "two letters", text_value, &Options::players, nullptr},
     {"--demo", "a number", number_value, nullptr, &Options::demo},
@@ -121,6 +122,7 @@ int print_info_option(int argc, char** argv) {
                 "  --saves FOLDER    keep settings and saved games in FOLDER (made if missing)\n"
                 "  --shot FILE       draw one frame unattended, write it as a PNG file, exit\n"
                 "  --clicks LIST     screenshot runs: click or drag at named points (d5>d4 c3)\n"
+                "  --keys LIST       screenshot runs: keys pressed after the clicks (h space)\n"
                 "  --wait MS         screenshot runs: live frames for MS milliseconds first\n"
                 "  --anim MS         show the last scripted move's animation MS milliseconds in\n"
                 "  --mouse X,Y       screenshot runs: the pointer, in 1920x1080 coordinates\n"

@@ -10,6 +10,7 @@ struct Options {
     const char* saves;
     const char* moves;
     const char* clicks;
+    const char* keys;
     const char* variant;
     const char* players;
     int32_t demo;

@@ -1,7 +1,10 @@
 #include "app/shot.h"
 
+#include <cstring>
+
 #include "board/view.h"
 #include "draw/png.h"
+#include "play/hint.h"
 #include "play/turn.h"
 #include "rules/board.h"
 
@@ -55,6 +58,41 @@ int run_click_list(const char* clicks) {
     }
 }
 
+int run_key_list(const char* keys) {
+    static const struct {
+        const char* name;
+        int32_t code;
+    } kNamed[] = {{"space", SDLK_SPACE}, {"enter", SDLK_RETURN}, {"escape", SDLK_ESCAPE},
+                  {"tab", SDLK_TAB},     {"left", SDLK_LEFT},    {"right", SDLK_RIGHT},
+                  {"home", SDLK_HOME},   {"end", SDLK_END}};
+    App* app = &g_app;
+    const char* cursor = keys;
+    for (;;) {
+        while (*cursor == ' ') cursor++;
+        if (!*cursor) return 1;
+        if (quit_requested()) return 0;
+        size_t length = 0;
+        while (cursor[length] && cursor[length] != ' ') length++;
+        int32_t code = length == 1 ? static_cast<unsigned char>(*cursor) : 0;
+        for (const auto& named : kNamed) {
+            if (std::strlen(named.name) == length && std::strncmp(named.name, cursor, length) == 0)
+                code = named.code;
+        }
+        cursor += length;
+        if (!code) continue;
+        reset_frame_input(&app->input);
+        app->input.key = code;
+        run_unseen_frame();
+        // A hint's search runs in real time: its answer is taken in the frame after it ends.
+        for (int i = 0; i < 2000 && hint_thinking(); i++) {
+            SDL_Delay(5);
+            reset_frame_input(&app->input);
+            run_unseen_frame();
+        }
+        app->now += 2000;
+    }
+}
+
 int save_screenshot(App* app, const char* path) {
     SDL_Surface* picture = SDL_RenderReadPixels(app->renderer, nullptr);
     if (!picture) return 0;
@@ -97,6 +135,11 @@ int screenshot_run(App* app, const Options* options) {
         app->toast_start = 0;
         input->mouse_x = options->mouse_x;
         input->mouse_y = options->mouse_y;
+    }
+
+    if (options->keys) {
+        if (!run_key_list(options->keys)) return 1;
+        app->toast_start = 0;
     }
 
     // What the frame before the picture changes shows in the picture; only the picture is

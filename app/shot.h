@@ -14,6 +14,10 @@ void scripted_click(const char** cursor, int press);
 // each token the pending platform events are taken unhandled; 0 when one asked to quit (the
 // rest of the list is dropped), else 1.
 int run_click_list(const char* clicks);
+// Presses the keys of a list one frame each, 2000 ms apart: single characters as themselves, or
+// space, enter, escape, tab, left, right, home, end; tokens split at spaces. 0 when one asked to
+// quit.
+int run_key_list(const char* keys);
 // Reads back the frame just drawn and writes it as PNG. 1 when written.
 int save_screenshot(App* app, const char* path);
 // Everything from the pointer placement to the written picture. The exit status: 0 or 1.

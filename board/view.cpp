@@ -249,6 +249,24 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
         }
     }
 
+    // 6b. A hint for this position: its piece ringed in gold, each landing of its turn in green,
+    // both pulsing, under whatever stands there.
+    const HintMarks& hint = play.hint;
+    if (position.move_count >= 0 && position.move_count <= kMaxHistory &&
+        hint.ply == position.move_count && hint.key == position.keys[position.move_count] &&
+        valid_point(hint.piece)) {
+        throbs = true;
+        const uint32_t strength = static_cast<uint32_t>(150.0f * pulse + 105.0f);
+        const Colour gold = rgba(255, 200, 60, strength);
+        const Colour green = rgba(70, 220, 100, strength);
+        draw_ring(renderer, pos_x[hint.piece], pos_y[hint.piece], 0.5f * h, 0.09f * h, gold);
+        for (int32_t i = 0; i < hint.landing_count && i < kMaxTurnPoints; i++) {
+            const Point to = hint.landings[i];
+            if (!valid_point(to)) continue;
+            draw_ring(renderer, pos_x[to], pos_y[to], 0.4f * h, 0.09f * h, green);
+        }
+    }
+
     // 7. The pieces, each with at most one ring under it, and the preview on a hovered target.
     const Colour take_ring = rgba(255, 80, 60, static_cast<uint32_t>(110.0f * pulse + 140.0f));
     const bool flock_won = position.winner == kFlock;

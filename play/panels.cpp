@@ -11,6 +11,7 @@
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
+#include "play/hint.h"
 #include "play/setup.h"
 #include "play/turn.h"
 #include "store/autosave.h"
@@ -53,6 +54,10 @@ const char* side_status(const App* app, int32_t side, Colour* colour) {
     }
     if (position.winner != -1 || position.side_to_move != side) return nullptr;
     if (app->play.players[side].computer) return computer_status(app);
+    if (const char* hint = hint_status(app, side)) {
+        *colour = kAccent;
+        return hint;
+    }
     if (position.jumping_piece != -1) {
         *colour = kAccent;
         return variant.forced_capture ? "You must jump again" : "Jump again, or stop";
@@ -143,7 +148,12 @@ void draw_side_panel_contents(App* app, int32_t side) {
     }
     Colour colour = kMainText;
     const char* status = side_status(app, side, &colour);
-    if (status) draw_text(r, x + 24.0f, 170.0f, 2.4f, colour, "%s", status);
+    if (status) {
+        // A hint's line can be longer than the panel is wide: it is drawn smaller to fit.
+        const float width = measure_text(status, 2.4f);
+        const float scale = width > 332.0f ? 2.4f * 332.0f / width : 2.4f;
+        draw_text(r, x + 24.0f, 170.0f, scale, colour, "%s", status);
+    }
     fill_rect(r, x + 24.0f, 212.0f, 332.0f, 2.0f, (kBorder & 0x00ffffffu) | (120u << 24));
     draw_goal(app, side, x);
 }

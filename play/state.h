@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "rules/position.h"
+#include "rules/turns.h"
 
 constexpr int kNameBytes = 24; // longest name kept, in bytes
 
@@ -41,6 +42,15 @@ struct SharedInt {
     }
 };
 
+// A hint on the board: the piece to move and each landing of its turn, for one position.
+struct HintMarks {
+    int32_t ply;  // the Position's move_count it is for, -1 when there is none
+    uint64_t key; // and its key
+    int32_t piece;
+    int32_t landing_count;
+    int8_t landings[kMaxTurnPoints];
+};
+
 struct PlayState {
     PlayerSlot players[2]; // the game's own copy, indexed by Side
     int32_t game_active;
@@ -71,4 +81,5 @@ struct PlayState {
     Position worker_position;
     int32_t worker_level;
     uint64_t worker_seed;
+    HintMarks hint;
 };

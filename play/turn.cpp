@@ -8,6 +8,7 @@
 #include "draw/shapes.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
+#include "play/hint.h"
 #include "play/panels.h"
 #include "play/setup.h"
 #include "play/worker.h"
@@ -228,7 +229,18 @@ void play_screen(App* app) {
         const int clicked = ui_button(app, 30.0f, 990.0f, 182.0f, 64.0f, "Undo", enabled);
         if (clicked || (enabled && ctrl && in->key == 'z')) undo_turn(app);
     }
-    if (input_on && can_end_turn(app)) {
+    // Hint shares End turn's place: during a capture chain End turn takes it, H still asks.
+    const int end_turn_shown = input_on && can_end_turn(app);
+    if (!play->lesson_mode && !both_computers(app)) {
+        const int enabled = hint_allowed(app);
+        const int clicked =
+            !end_turn_shown && ui_button(app, 228.0f, 990.0f, 182.0f, 64.0f, "Hint", enabled);
+        if (clicked || (enabled && !ctrl && in->key == 'h')) {
+            if (!clicked) in->key = 0;
+            ask_hint(app);
+        }
+    }
+    if (end_turn_shown) {
         fill_round_rect(app->renderer, 223.0f, 985.0f, 192.0f, 74.0f, 15.0f, kAccent);
         const int clicked = ui_button(app, 228.0f, 990.0f, 182.0f, 64.0f, "End turn", 1);
         if (clicked || in->key == kKeySpace || in->key == kKeyEnter) {
@@ -266,5 +278,8 @@ void play_screen(App* app) {
     } else if (result_shows) {
         result_panel(app);
     }
-    if (app->screen == screen_play) computer_turn(app);
+    if (app->screen == screen_play) {
+        hint_frame(app);
+        computer_turn(app);
+    }
 }

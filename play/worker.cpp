@@ -3,6 +3,7 @@
 #include "ai/choose.h"
 #include "app/app.h"
 #include "play/anim.h"
+#include "play/hint.h"
 #include "play/turn.h"
 #include "store/settings.h"
 
@@ -72,6 +73,8 @@ void computer_turn(App* app) {
 
 void stop_worker(App* app) {
     PlayState* play = &app->play;
+    // Whatever stops the computer's search changes the game, or leaves it: the hint goes too.
+    stop_hint(app);
     if (play->worker) {
         play->worker_cancel.value.store(1, std::memory_order_relaxed);
         SDL_WaitThread(play->worker, nullptr);

@@ -175,3 +175,24 @@ int tables_open(SolveTables& tables, int geese, int check_blocks, int show_progr
                  solve_clock() - progress.start, threads, bytes / 1e6, tables.dir);
     return 1;
 }
+
+int tables_open_existing(SolveTables& tables, int geese, char* error, size_t error_size) {
+    if (geese < kSolveMinGeese) geese = kSolveMinGeese;
+    if (geese > kSolveMaxGeese) geese = kSolveMaxGeese;
+    for (int g = kSolveMinGeese; g <= geese; g++) {
+        if (tables.files[g].map) continue;
+        char path[1200];
+        layer_path(tables, g, path, sizeof path);
+        int missing = 0;
+        char why[1400];
+        if (table_read(path, g, tables.files[g], &missing, why, sizeof why)) continue;
+        if (missing) {
+            std::snprintf(error, error_size, "%s is missing", path);
+        } else {
+            std::snprintf(error, error_size, "%s", why);
+        }
+        for (SolveFile& f : tables.files) table_release(f);
+        return 0;
+    }
+    return 1;
+}

@@ -72,6 +72,11 @@ void tables_free(SolveTables* tables);
 int tables_open(SolveTables& tables, int geese, int check_blocks, int show_progress, char* error,
                 size_t error_size);
 
+// Maps the layers of 5 up to `geese` geese that are already there, never building: for a
+// program that only reads the tables. Returns 1, or 0 with a message when one is missing or
+// damaged (then nothing stays mapped).
+int tables_open_existing(SolveTables& tables, int geese, char* error, size_t error_size);
+
 // A reader of open tables for one thread (small until it decodes), or null. The tables must
 // outlive it; tables_open must not run while readers read.
 SolveReader* tables_reader(const SolveTables& tables);
