@@ -16,8 +16,11 @@
 #include "board/looks.h"
 #include "draw/png.h"
 #include "draw/text.h"
+#include "play/analysis.h"
 #include "play/anim.h"
 #include "play/setup.h"
+#include "play/solve_run.h"
+#include "play/tables.h"
 #include "play/worker.h"
 #include "screens/tutorial_screen.h"
 #include "store/autosave.h"
@@ -323,6 +326,9 @@ int app_main(int argc, char** argv) {
         main_loop(app);
 
     stop_worker(app);
+    solve_run_cancel();
+    analysis_free();
+    game_tables_close();
     unload_piece_art();
     unload_board_art();
     if (!shot) sound_shutdown();

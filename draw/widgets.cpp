@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/sound.h"
+#include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
 
@@ -54,4 +55,21 @@ int ui_choice_row(App* app, float x, float y, float w, float h, const char* cons
         if (ui_button(app, bx, y, width, h, labels[i], enabled)) *selected = i;
     }
     return *selected != before;
+}
+
+void ui_progress_bar(App* app, float x, float y, float w, float h, float fraction) {
+    if (!(fraction > 0.0f)) fraction = 0.0f; // NaN too
+    if (fraction > 1.0f) fraction = 1.0f;
+    const float radius = h / 2.0f;
+    fill_round_rect(app->renderer, x, y, w, h, radius, kBorder);
+    fill_round_rect(app->renderer, x + 1.0f, y + 1.0f, w - 2.0f, h - 2.0f, radius - 1.0f,
+                    kDarkFill);
+    const float inset = 3.0f;
+    const float inner = (w - 2.0f * inset) * fraction;
+    // Too narrow a bar cannot be rounded at both ends: it grows from a disc.
+    if (inner > 0.0f) {
+        const float ih = h - 2.0f * inset;
+        const float iw = inner < ih ? ih : inner;
+        fill_round_rect(app->renderer, x + inset, y + inset, iw, ih, ih / 2.0f, kAccent);
+    }
 }

@@ -12,3 +12,5 @@ int ui_button(App* app, float x, float y, float w, float h, const char* label, i
 // 1 when the selection changed during the call.
 int ui_choice_row(App* app, float x, float y, float w, float h, const char* const* labels,
                   int count, int* selected, int enabled);
+// A bar filled from the left to fraction (0..1) of its width, in the accent on a dark track.
+void ui_progress_bar(App* app, float x, float y, float w, float h, float fraction);

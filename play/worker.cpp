@@ -2,6 +2,7 @@
 
 #include "ai/choose.h"
 #include "app/app.h"
+#include "play/analysis.h"
 #include "play/anim.h"
 #include "play/hint.h"
 #include "play/turn.h"
@@ -75,6 +76,7 @@ void stop_worker(App* app) {
     PlayState* play = &app->play;
     // Whatever stops the computer's search changes the game, or leaves it: the hint goes too.
     stop_hint(app);
+    analysis_cancel();
     if (play->worker) {
         play->worker_cancel.value.store(1, std::memory_order_relaxed);
         SDL_WaitThread(play->worker, nullptr);
