@@ -16,7 +16,7 @@ int engine_usage() {
                  "match VARIANT HUNTER_LEVEL FLOCK_LEVEL GAMES SEED [--seconds S] [--tables DIR] | "
                  "solve meadow [MOVES] [--tables DIR] [--progress] | "
                  "solve meadow --stats [--tables DIR] [--progress] | "
-                 "analyse VARIANT MOVES [--from TURN] [--search] [--tables DIR]\n");
+                 "analyse VARIANT MOVES [--from TURN] [--search] [--nodes N] [--tables DIR]\n");
     return 2;
 }
 
@@ -207,7 +207,7 @@ static int engine_help() {
         "                                     computer against computer, with the results\n"
         "  solve meadow [MOVES] [--progress]  the solved meadow's value of the position\n"
         "                                     and of every move (--stats: table counts)\n"
-        "  analyse VARIANT MOVES [--from TURN] [--search]\n"
+        "  analyse VARIANT MOVES [--from TURN] [--search] [--nodes N]\n"
         "                                     every turn judged: ok, ? or ??, and the\n"
         "                                     better turn; the meadow by its tables\n"
         "  --tables DIR                       where the meadow's tables are kept\n"

@@ -1,0 +1,410 @@
+// The coach: the hint (exact from the meadow's tables, else the node-bounded search on its
+// worker, cancelled when its question goes), the analysis of a whole game, and the engine's
+// build of the tables as a child process.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ai/review.h"
+#include "draw/palette.h"
+#include "draw/widgets.h"
+#include "play/analysis.h"
+#include "play/hint.h"
+#include "play/panels.h"
+#include "play/solve_run.h"
+#include "play/tables.h"
+#include "play/turn.h"
+#include "solve/query.h"
+#include "tests/play_support.h"
+
+namespace {
+
+// The full meadow tables, where the environment names them (as for the solver's own tests).
+const char* full_tables() {
+    const char* dir = std::getenv("QM_SOLVE_TABLES");
+    return dir && *dir ? dir : nullptr;
+}
+
+class PlayCoach : public PlayTest {
+  protected:
+    void SetUp() override {
+        PlayTest::SetUp();
+        // No tables unless a test asks for them: the scratch folder has none.
+        game_tables_use_dir(folder.c_str());
+    }
+    void TearDown() override {
+        solve_run_cancel();
+        analysis_free();
+        PlayTest::TearDown();
+        game_tables_use_dir(nullptr);
+    }
+    void wait_for_hint() {
+        for (int i = 0; i < 4000 && hint_thinking(); i++) {
+            SDL_Delay(5);
+            frame();
+        }
+        ASSERT_FALSE(hint_thinking());
+    }
+    std::string status(int32_t side) {
+        Colour colour = 0;
+        const char* text = side_status(&g_app, side, &colour);
+        return text ? text : "";
+    }
+    // The hint's turn as the board shows it: the piece, then each landing.
+    std::string marked() {
+        const HintMarks& h = g_app.play.hint;
+        if (h.ply != position().move_count) return "";
+        std::string out = std::to_string(h.piece);
+        for (int32_t i = 0; i < h.landing_count; i++) out += " " + std::to_string(h.landings[i]);
+        return out;
+    }
+    static std::string points_of(const Turn& t) {
+        std::string out = std::to_string(t.points[0]);
+        for (int32_t i = 1; i < t.point_count; i++) out += " " + std::to_string(t.points[i]);
+        return out;
+    }
+    static std::string text_of(const Turn& t) {
+        char text[kTurnTextSize];
+        turn_text(t, text, sizeof text);
+        return text;
+    }
+};
+
+TEST_F(PlayCoach, TheHintIsTheBoundedSearchsTurn) {
+    struct Case {
+        int variant;
+        const char* moves;
+        int chain; // the hint is a capture chain, hinted whole
+    };
+    const Case cases[] = {
+        {1, "", 0},
+        {2, "", 0},
+        {0, "e3-e4 d4-d5", 0}, // the meadow without tables
+        // An officer must take twice: e6xe4xg4.
+        {2, "a4-a5 c6-c7 b4-b5 c7-c6 b3-b4 c6-d6 g4-g5 d6-c5 e4-e5", 1},
+    };
+    for (const Case& c : cases) {
+        start(c.variant, "hh", c.moves);
+        const Side mover = position().side_to_move;
+        key('h');
+        EXPECT_TRUE(hint_thinking()) << c.variant << " " << c.moves;
+        EXPECT_EQ(status(mover), "Thinking...");
+        wait_for_hint();
+        SearchReview review;
+        ASSERT_TRUE(search_review(position(), kHintNodes, nullptr, &review));
+        Turn best;
+        turn_of_moves(mover, position().move_count, review.moves, review.move_count, &best);
+        EXPECT_EQ(marked(), points_of(best)) << c.variant << " " << c.moves;
+        EXPECT_EQ(status(mover), "Hint: " + text_of(best));
+        if (c.chain) {
+            EXPECT_GE(g_app.play.hint.landing_count, 2);
+        }
+        // The same question gets the same answer: the budget is nodes, not time.
+        stop_hint(&g_app);
+        key('h');
+        wait_for_hint();
+        EXPECT_EQ(marked(), points_of(best));
+    }
+}
+
+TEST_F(PlayCoach, TheHintIsCancelledWhenItsQuestionGoes) {
+    const char* const cases[] = {"a move", "undo", "the menu"};
+    for (const std::string what : cases) {
+        start(1, "hh", "c3-c4");
+        key('h');
+        ASSERT_TRUE(hint_thinking());
+        if (what == "a move") {
+            Move list[kMaxLegalMoves];
+            legal_moves(g_app.position, list);
+            play_and_follow(&g_app, list[0]);
+        } else if (what == "undo") {
+            click(121.0f, 1022.0f);
+        } else {
+            key(SDLK_ESCAPE);
+        }
+        frame();
+        EXPECT_FALSE(hint_thinking()) << what;
+        EXPECT_EQ(marked(), "") << what;
+        EXPECT_NE(status(position().side_to_move), "Thinking...") << what;
+    }
+    // A shown hint goes with the next move.
+    start(1, "hh", "c3-c4");
+    key('h');
+    wait_for_hint();
+    ASSERT_NE(marked(), "");
+    Move list[kMaxLegalMoves];
+    legal_moves(position(), list);
+    play_and_follow(&g_app, list[0]);
+    frame();
+    EXPECT_EQ(marked(), "");
+}
+
+TEST_F(PlayCoach, TheHintWaitsForAPersonsTurn) {
+    struct Case {
+        const char* what;
+        const char* players;
+        const char* moves;
+        void (*set)();
+        int allowed;
+    };
+    const Case cases[] = {
+        {"a person on turn", "ch", "", [] {}, 1},
+        {"the computer on turn", "hc", "", [] {}, 0},
+        {"the menu open", "ch", "", [] { g_app.play.menu_open = 1; }, 0},
+        {"a lesson", "ch", "", [] { g_app.play.lesson_mode = 1; }, 0},
+        {"a move sliding", "hh", "e3-e4", [] { g_app.play.anim_start = g_app.now; }, 0},
+        {"the game over", "hh", "", [] { g_app.position.winner = kHunter; }, 0},
+    };
+    for (const Case& c : cases) {
+        start(0, c.players, c.moves);
+        c.set();
+        EXPECT_EQ(hint_allowed(&g_app), c.allowed) << c.what;
+        key('h');
+        EXPECT_EQ(hint_thinking() || marked() != "", c.allowed == 1) << c.what;
+        stop_hint(&g_app);
+    }
+}
+
+TEST_F(PlayCoach, TheMeadowHintIsThePerfectTurnWithItsVerdict) {
+    const char* dir = full_tables();
+    if (!dir) GTEST_SKIP() << "QM_SOLVE_TABLES names no folder with the full tables";
+    game_tables_use_dir(dir);
+    const char* chain =
+        "e3-e4 d4-f4 e2-e3 f4-f3 c3-c4 f3-d3 c4-b4 d3-e3 d2-e2 e3-f3 d1-d2 f3-f4 c2-c3 f4-g4 "
+        "c1-c2 g4-f4 e1-d1 f4-f3 d1-e1 f3-e3 d2-d3 e3-e4 c3-b3 e4-f4 c2-c3 f4-f5 c3-c4 f5-g5 "
+        "b3-a3 g5-g4 c4-c5 g4-g5 a3-a4 g5-g4 b4-c4 g4-g5 c5-c6 g5-g4 e2-e3 g4-g5 e1-e2 g5-f5 "
+        "a4-a5 f5-e5 c4-c5 e5-f5 a5-b5 f5-g5 c6-d6 g5-f5 d3-c3 f5-f4 e3-d3 f4-g4 d6-d7 g4-g5 "
+        "c3-c4 g5-g4 c5-d5 g4-g5 c4-c5 g5-f5 e2-e3 f5-e5 d3-d4 e5-e6 e3-f3 e6-e7 c5-c6";
+    struct Case {
+        const char* players;
+        const char* moves;
+        const char* expect; // the whole status line
+    };
+    const Case cases[] = {
+        {"ch", "", "Hint: c3-d3 (holds the draw)"},
+        {"hc", "e3-e4", nullptr},
+        {"hc", chain, "Hint: e7xc7xc5 (keeps the win)"},
+    };
+    for (const Case& c : cases) {
+        start(0, c.players, c.moves);
+        key('h');
+        EXPECT_FALSE(hint_thinking()) << c.moves; // at once, from the tables
+        SolveReader* reader = game_tables_reader();
+        ASSERT_NE(reader, nullptr);
+        const Move perfect = perfect_move(*reader, position(), 0);
+        ASSERT_GT(g_app.play.hint.landing_count, 0);
+        EXPECT_EQ(g_app.play.hint.piece, move_from(perfect));
+        EXPECT_EQ(g_app.play.hint.landings[0], move_to(perfect));
+        const std::string line = status(position().side_to_move);
+        if (c.expect) {
+            EXPECT_EQ(line, c.expect);
+        } else {
+            EXPECT_NE(line.find(" ("), std::string::npos) << line;
+        }
+    }
+    EXPECT_GT(game_tables_open_ms(), 0.0);
+}
+
+// Each turn as the analysis judges it: "ok", or the verdict and the better turn.
+std::string judged_turns(int32_t count) {
+    std::string out;
+    for (int32_t k = 0; k < count; k++) {
+        int32_t verdict = 0;
+        char better[kTurnTextSize];
+        if (!analysis_turn(k, &verdict, better, sizeof better)) return out + "unjudged";
+        static const char* const words[] = {"ok", "?", "??"};
+        out += words[verdict];
+        if (verdict) out += std::string(" ") + better;
+        out += k + 1 < count ? "," : "";
+    }
+    return out;
+}
+
+TEST_F(PlayCoach, TheSearchAnalysisJudgesEveryTurnAsTheSearchDoes) {
+    start(1, "hh", "a4-b4 d4-e4 b4-b5 e4-f4 b5-a5 f4-f5 a5-a4 f5-e5");
+    analysis_start(position(), 3);
+    EXPECT_EQ(analysis_state(position()), analysis_running);
+    for (int i = 0; i < 6000 && analysis_state(position()) == analysis_running; i++) SDL_Delay(5);
+    ASSERT_EQ(analysis_state(position()), analysis_done);
+    Turn turns[16];
+    const int32_t count = game_turns(position(), turns, 16);
+    int32_t done = 0, total = 0;
+    analysis_progress(&done, &total);
+    EXPECT_EQ(done, count);
+    EXPECT_EQ(total, count);
+    // The same judgement, one position after another on this thread.
+    std::string expect;
+    SearchReview before;
+    Position* replay = static_cast<Position*>(std::malloc(sizeof(Position)));
+    copy_live_position(*replay, position());
+    undo_moves(*replay, position().move_count);
+    ASSERT_TRUE(search_review(*replay, kHintNodes, nullptr, &before));
+    for (int32_t k = 0; k < count; k++) {
+        for (int32_t i = 0; i < turns[k].ply_count; i++) {
+            play_move(*replay, position().moves[turns[k].first_ply + i]);
+        }
+        SearchReview after;
+        ASSERT_TRUE(search_review(*replay, kHintNodes, nullptr, &after));
+        const int32_t v = search_verdict(turns[k].side, before, after,
+                                         position().moves + turns[k].first_ply, turns[k].ply_count);
+        static const char* const words[] = {"ok", "?", "??"};
+        expect += words[v];
+        if (v) {
+            Turn b;
+            turn_of_moves(turns[k].side, turns[k].first_ply, before.moves, before.move_count, &b);
+            expect += " " + text_of(b);
+        }
+        expect += k + 1 < count ? "," : "";
+        before = after;
+    }
+    std::free(replay);
+    EXPECT_EQ(judged_turns(count), expect);
+    char start_text[64];
+    EXPECT_FALSE(analysis_start_text(start_text, sizeof start_text)); // only the tables know it
+
+    // Kept for the game until it changes.
+    Move list[kMaxLegalMoves];
+    legal_moves(position(), list);
+    Position* later = static_cast<Position*>(std::malloc(sizeof(Position)));
+    copy_live_position(*later, position());
+    play_move(*later, list[0]);
+    EXPECT_EQ(analysis_state(*later), analysis_none);
+    EXPECT_EQ(analysis_state(position()), analysis_done);
+    std::free(later);
+}
+
+TEST_F(PlayCoach, ACancelledAnalysisGoesOnWhereItStopped) {
+    start(2, "hh", "a4-a5 c6-c7 b4-b5 c7-c6 b3-b4 c6-d6 g4-g5 d6-c5 e4-e5");
+    analysis_start(position(), 2);
+    analysis_cancel();
+    EXPECT_NE(analysis_state(position()), analysis_running);
+    analysis_start(position(), 2);
+    for (int i = 0; i < 6000 && analysis_state(position()) == analysis_running; i++) SDL_Delay(5);
+    ASSERT_EQ(analysis_state(position()), analysis_done);
+    Turn turns[16];
+    const int32_t count = game_turns(position(), turns, 16);
+    EXPECT_EQ(judged_turns(count).find("unjudged"), std::string::npos);
+    // The review leaving the game (undo, a new game) stops the threads.
+    analysis_free();
+    analysis_start(position(), 2);
+    undo_turn(&g_app);
+    EXPECT_EQ(analysis_state(position()), analysis_none);
+}
+
+TEST_F(PlayCoach, TheExactAnalysisFindsTheSlipsOfBothSides) {
+    const char* dir = full_tables();
+    if (!dir) GTEST_SKIP() << "QM_SOLVE_TABLES names no folder with the full tables";
+    game_tables_use_dir(dir);
+    // After two geese taken the fox steps where the geese can trap it (d2-c2), and the geese let
+    // it out again (e2-d2).
+    start(0, "hh", "e3-e4 d4-f4 e2-e3 f4-f3 c3-c4 f3-d3 d2-e2 d3-d2 c2-c3 d2-c2 e2-d2");
+    analysis_start(position(), 0);
+    ASSERT_EQ(analysis_state(position()), analysis_done); // at once
+    EXPECT_TRUE(analysis_exact());
+    EXPECT_EQ(judged_turns(11), "ok,ok,ok,ok,ok,ok,ok,ok,ok,?? d2-d3,?? d1-d2");
+    char text[160];
+    ASSERT_TRUE(analysis_banner(9, text, sizeof text));
+    EXPECT_STREQ(text, "This let the geese win. Better: d2-d3 (holds the draw)");
+    ASSERT_TRUE(analysis_banner(10, text, sizeof text));
+    EXPECT_STREQ(text, "This let the fox win. Better: d1-d2 (keeps the win)");
+    EXPECT_FALSE(analysis_banner(8, text, sizeof text));
+    ASSERT_TRUE(analysis_start_text(text, sizeof text));
+    EXPECT_STREQ(text, "Start: a win for the fox");
+}
+
+class SolveRun : public PlayCoach {
+  protected:
+    // An engine stand-in: a script whose body is given.
+    std::string engine(const char* name, const std::string& body) {
+        const std::string path = folder + "/" + name;
+        write_file(path, "#!/bin/sh\n" + body);
+        chmod(path.c_str(), 0755);
+        return path;
+    }
+    int32_t wait_end() {
+        for (int i = 0; i < 6000 && solve_run_poll() == solve_running; i++) SDL_Delay(5);
+        return solve_run_poll();
+    }
+};
+
+TEST_F(SolveRun, TheBuildsProgressIsReadAndItsTablesUsed) {
+    const std::string tables = folder + "/tables";
+    // With the real tables at hand the stand-in "builds" them by linking them in.
+    std::string link;
+    if (const char* dir = full_tables()) {
+        link = std::string("mkdir -p \"$5\"; for n in 5 6 7 8; do ln -s ") + dir +
+               "/meadow-$n.solve \"$5\"/; done\n";
+    }
+    const std::string path = engine("engine", "echo progress 0\necho progress 40\n" + link +
+                                                  "echo 'solve: built the tables'\n"
+                                                  "echo progress 100\necho value draw\n");
+    game_tables_use_dir(tables.c_str());
+    EXPECT_EQ(game_tables(), nullptr);
+    ASSERT_TRUE(solve_run_start(path.c_str(), tables.c_str()));
+    EXPECT_EQ(wait_end(), solve_finished);
+    EXPECT_EQ(solve_run_percent(), 100);
+    EXPECT_STREQ(solve_run_message(), "The Summer Meadow is solved");
+    if (!link.empty()) {
+        EXPECT_NE(game_tables(), nullptr);
+    }
+}
+
+TEST_F(SolveRun, ACancelledBuildEndsTheChildAndRemovesItsTemporaries) {
+    const std::string tables = folder + "/tables";
+    const std::string path =
+        engine("engine", "mkdir -p \"$5\"; echo $$ > \"$5/pid\"; : > \"$5/meadow-8.solve.$$.tmp\"\n"
+                         "echo progress 12\nexec sleep 60\n");
+    ASSERT_TRUE(solve_run_start(path.c_str(), tables.c_str()));
+    for (int i = 0; i < 4000 && solve_run_percent() != 12; i++) SDL_Delay(5);
+    ASSERT_EQ(solve_run_percent(), 12);
+    const int pid = std::atoi(read_file(tables + "/pid").c_str());
+    ASSERT_GT(pid, 0);
+    solve_run_cancel();
+    EXPECT_EQ(solve_run_poll(), solve_cancelled);
+    EXPECT_STREQ(solve_run_message(), "Solving the Summer Meadow was cancelled");
+    EXPECT_NE(kill(pid, 0), 0); // ended and reaped
+    struct stat info;
+    EXPECT_NE(stat((tables + "/meadow-8.solve." + std::to_string(pid) + ".tmp").c_str(), &info), 0);
+}
+
+TEST_F(SolveRun, AFailedBuildSaysWhyInOneLine) {
+    // A folder that cannot be made: a file stands where its parent should be.
+    write_file(folder + "/file", "");
+    const std::string unwritable = folder + "/file/tables";
+    const std::string missing = folder + "/no-engine";
+    struct Case {
+        std::string engine;
+        std::string start; // how the message begins
+        int started;
+    };
+    const Case cases[] = {
+        {missing, "Could not solve the Summer Meadow: no engine at " + missing, 0},
+        {QM_ENGINE_PATH, "Could not solve the Summer Meadow: cannot make " + unwritable, 1},
+        {engine("fails", "exit 3\n"),
+         "Could not solve the Summer Meadow: the engine stopped with status 3", 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(solve_run_start(c.engine.c_str(), unwritable.c_str()), c.started) << c.engine;
+        EXPECT_EQ(wait_end(), solve_failed) << c.engine;
+        const std::string message = solve_run_message();
+        EXPECT_EQ(message.substr(0, c.start.size()), c.start);
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+}
+
+TEST_F(PlayCoach, TheProgressBarFillsFromTheLeft) {
+    canvas.clear();
+    ui_progress_bar(&g_app, 100.0f, 100.0f, 400.0f, 24.0f, 0.5f);
+    const ColourChannels accent = colour_channels(kAccent);
+    const Rgba filled = canvas.at(200, 112);
+    const Rgba empty = canvas.at(400, 112);
+    EXPECT_EQ(filled.r, accent.r);
+    EXPECT_EQ(filled.g, accent.g);
+    EXPECT_NE(empty.g, accent.g);
+    EXPECT_TRUE(canvas.changed(400, 112)); // the track
+    EXPECT_FALSE(canvas.changed(100 + 400 + 4, 112));
+}
+
+} // namespace
