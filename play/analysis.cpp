@@ -245,6 +245,11 @@ int32_t analysis_turn(int32_t k, int32_t* verdict, char* better, size_t better_s
     return 1;
 }
 
+int32_t analysis_turn_side(int32_t k) {
+    if (k < 0 || k >= g_analysis.turn_count) return kHunter;
+    return g_analysis.turns[k].side;
+}
+
 int32_t analysis_banner(int32_t k, char* out, size_t size) {
     int32_t verdict = verdict_ok;
     char better[kTurnTextSize];

@@ -31,6 +31,8 @@ int32_t analysis_exact();
 // A judged turn k (from 0) of the analysed game: its verdict (TurnVerdict), and the better turn's
 // text (kTurnTextSize) when it fell short. 0 when turn k is not judged (yet).
 int32_t analysis_turn(int32_t k, int32_t* verdict, char* better, size_t better_size);
+// The side that played turn k of the analysed game.
+int32_t analysis_turn_side(int32_t k);
 // The review banner's words for turn k: "This let the geese win. Better: d4-c4 (holds the draw)"
 // in the meadow, "This let the fox force a win. Better: ..." or "A weaker turn. Better: ..."
 // elsewhere. 0 when turn k was no mistake or is not judged.

@@ -201,25 +201,29 @@ void solve_run_cancel() {
     std::snprintf(g_run.message, sizeof g_run.message, "Solving the Summer Meadow was cancelled");
 }
 
-void solve_run_panel(App* app, float x, float y, float w) {
-    const int32_t state = solve_run_poll();
-    SDL_Renderer* r = app->renderer;
-    if (state == solve_running) {
-        char line[64];
-        std::snprintf(line, sizeof line, "Solving the Summer Meadow\u2026 %d %%",
-                      solve_run_percent());
-        draw_text(r, x, y, 1.8f, kMainText, "%s", fit_text(line, 1.8f, w));
-        ui_progress_bar(app, x, y + 30.0f, w, 22.0f,
-                        static_cast<float>(solve_run_percent()) / 100.0f);
-        if (ui_button(app, x, y + 66.0f, w, 56.0f, "Cancel", 1)) solve_run_cancel();
+void solve_run_row(App* app, float x, float y, float w) {
+    if (solve_run_poll() != solve_running) {
+        if (ui_button(app, x, y, w, 64.0f, "Solve the Summer Meadow", 1)) {
+            solve_run_start(nullptr, nullptr);
+            // A start that failed at once says why as an end would.
+            if (g_run.state == solve_failed) show_toast(app, "%s", g_run.message);
+        }
         return;
     }
-    if (state != solve_idle) {
-        const Colour colour = state == solve_finished ? kAccent : kDimText;
-        draw_text(r, x, y, 1.6f, colour, "%s", fit_text(solve_run_message(), 1.6f, w));
+    const float cancel_w = 120.0f;
+    const float text_w = w - cancel_w - 14.0f;
+    char line[64];
+    std::snprintf(line, sizeof line, "Solving the Summer Meadow\u2026 %d %%", solve_run_percent());
+    draw_text(app->renderer, x, y + 2.0f, 1.7f, kMainText, "%s", fit_text(line, 1.7f, text_w));
+    ui_progress_bar(app, x, y + 36.0f, text_w, 22.0f,
+                    static_cast<float>(solve_run_percent()) / 100.0f);
+    if (ui_button(app, x + w - cancel_w, y, cancel_w, 64.0f, "Cancel", 1)) {
+        solve_run_cancel();
+        show_toast(app, "%s", g_run.message);
     }
-    if (state == solve_finished) return;
-    if (ui_button(app, x, y + 66.0f, w, 56.0f, "Solve the Summer Meadow", 1)) {
-        solve_run_start(nullptr, nullptr);
-    }
+}
+
+void solve_run_frame(App* app) {
+    if (g_run.state != solve_running) return;
+    if (solve_run_poll() != solve_running) show_toast(app, "%s", g_run.message);
 }

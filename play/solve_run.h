@@ -33,7 +33,9 @@ const char* solve_run_message();
 // Ends a running child, waits for it and removes its temporaries; the state is solve_cancelled.
 void solve_run_cancel();
 
-// The offer as the review shows it, w wide from (x, y), about 130 high: "Solve the Summer
-// Meadow" while nothing runs (under the last line when one ended), "Solving the Summer
-// Meadow... %d %" with a bar and "Cancel" while it runs. Polls the child and acts on the clicks.
-void solve_run_panel(App* app, float x, float y, float w);
+// The offer as the review shows it, one row 64 high and w wide from (x, y): a button "Solve the
+// Summer Meadow" while nothing runs, "Solving the Summer Meadow... %d %" with a bar and "Cancel"
+// while it runs. Acts on its clicks.
+void solve_run_row(App* app, float x, float y, float w);
+// Once per frame of the play screen: takes the child's end and says how it went in a Toast.
+void solve_run_frame(App* app);
