@@ -25,6 +25,7 @@ struct Analysis {
     int32_t turn_count;
     int32_t exact;
     int32_t failed_state;
+    uint64_t nodes;       // the search's budget per choice
     SearchReview* search; // by position
     ExactReview* exact_reviews;
     std::atomic<int32_t>* ready; // by position: its review is written
@@ -55,7 +56,7 @@ int review_thread(void*) {
         if (a.ready[k].load(std::memory_order_acquire)) continue; // kept from an earlier run
         copy_live_position(*scratch, *a.game);
         undo_moves(*scratch, a.game->move_count - ply_before(k));
-        if (search_review(*scratch, kHintNodes, &a.cancel, &a.search[k])) {
+        if (search_review(*scratch, a.nodes, &a.cancel, &a.search[k])) {
             a.ready[k].store(1, std::memory_order_release);
             wake_frame_loop();
         } else if (!a.cancel.load(std::memory_order_relaxed)) {
@@ -142,7 +143,7 @@ void analysis_free() {
     a.failed.store(0);
 }
 
-void analysis_start(const Position& game, int32_t threads) {
+void analysis_start(const Position& game, int32_t threads, uint64_t nodes) {
     Analysis& a = g_analysis;
     if (same_game(game)) {
         if (a.thread_count > 0 || a.failed_state) return;
@@ -179,6 +180,7 @@ void analysis_start(const Position& game, int32_t threads) {
             return;
         }
     }
+    a.nodes = nodes ? nodes : kHintNodes;
     if (threads <= 0) threads = solve_threads();
     if (threads > kMaxAnalysisThreads) threads = kMaxAnalysisThreads;
     if (threads > a.turn_count + 1) threads = a.turn_count + 1;

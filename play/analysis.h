@@ -17,9 +17,10 @@ enum AnalysisState : int32_t {
 };
 
 // Starts the analysis of game (nothing when this game is already analysed or being analysed).
-// threads 0 takes every core the process may use. Without tables (or outside the meadow) the
-// search runs in the background; with them the whole game is judged before this returns.
-void analysis_start(const Position& game, int32_t threads);
+// threads 0 takes every core the process may use; nodes 0 is the hint's budget per choice
+// (kHintNodes). Without tables (or outside the meadow) the search runs in the background; with
+// them the whole game is judged before this returns.
+void analysis_start(const Position& game, int32_t threads, uint64_t nodes = 0);
 // Stops the threads; a finished analysis stays.
 void analysis_cancel();
 // The state for this game: analysis_none when the analysis is of another game.

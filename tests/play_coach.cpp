@@ -41,7 +41,7 @@ class PlayCoach : public PlayTest {
         game_tables_use_dir(nullptr);
     }
     void wait_for_hint() {
-        for (int i = 0; i < 4000 && hint_thinking(); i++) {
+        for (int i = 0; i < 60000 && hint_thinking(); i++) {
             SDL_Delay(5);
             frame();
         }
@@ -222,12 +222,21 @@ std::string judged_turns(int32_t count) {
     return out;
 }
 
+// The analyses below search with a smaller budget than the hint's, which the sanitizer builds
+// would take minutes over.
+constexpr uint64_t kTestNodes = 200000;
+
+// Waits in real time for the analysis threads to be done.
+int32_t wait_for_analysis(const Position& game) {
+    for (int i = 0; i < 120000 && analysis_state(game) == analysis_running; i++) SDL_Delay(5);
+    return analysis_state(game);
+}
+
 TEST_F(PlayCoach, TheSearchAnalysisJudgesEveryTurnAsTheSearchDoes) {
     start(1, "hh", "a4-b4 d4-e4 b4-b5 e4-f4 b5-a5 f4-f5 a5-a4 f5-e5");
-    analysis_start(position(), 3);
+    analysis_start(position(), 3, kTestNodes);
     EXPECT_EQ(analysis_state(position()), analysis_running);
-    for (int i = 0; i < 6000 && analysis_state(position()) == analysis_running; i++) SDL_Delay(5);
-    ASSERT_EQ(analysis_state(position()), analysis_done);
+    ASSERT_EQ(wait_for_analysis(position()), analysis_done);
     Turn turns[16];
     const int32_t count = game_turns(position(), turns, 16);
     int32_t done = 0, total = 0;
@@ -240,13 +249,13 @@ TEST_F(PlayCoach, TheSearchAnalysisJudgesEveryTurnAsTheSearchDoes) {
     Position* replay = static_cast<Position*>(std::malloc(sizeof(Position)));
     copy_live_position(*replay, position());
     undo_moves(*replay, position().move_count);
-    ASSERT_TRUE(search_review(*replay, kHintNodes, nullptr, &before));
+    ASSERT_TRUE(search_review(*replay, kTestNodes, nullptr, &before));
     for (int32_t k = 0; k < count; k++) {
         for (int32_t i = 0; i < turns[k].ply_count; i++) {
             play_move(*replay, position().moves[turns[k].first_ply + i]);
         }
         SearchReview after;
-        ASSERT_TRUE(search_review(*replay, kHintNodes, nullptr, &after));
+        ASSERT_TRUE(search_review(*replay, kTestNodes, nullptr, &after));
         const int32_t v = search_verdict(turns[k].side, before, after,
                                          position().moves + turns[k].first_ply, turns[k].ply_count);
         static const char* const words[] = {"ok", "?", "??"};
@@ -277,18 +286,17 @@ TEST_F(PlayCoach, TheSearchAnalysisJudgesEveryTurnAsTheSearchDoes) {
 
 TEST_F(PlayCoach, ACancelledAnalysisGoesOnWhereItStopped) {
     start(2, "hh", "a4-a5 c6-c7 b4-b5 c7-c6 b3-b4 c6-d6 g4-g5 d6-c5 e4-e5");
-    analysis_start(position(), 2);
+    analysis_start(position(), 2, kTestNodes);
     analysis_cancel();
     EXPECT_NE(analysis_state(position()), analysis_running);
-    analysis_start(position(), 2);
-    for (int i = 0; i < 6000 && analysis_state(position()) == analysis_running; i++) SDL_Delay(5);
-    ASSERT_EQ(analysis_state(position()), analysis_done);
+    analysis_start(position(), 2, kTestNodes);
+    ASSERT_EQ(wait_for_analysis(position()), analysis_done);
     Turn turns[16];
     const int32_t count = game_turns(position(), turns, 16);
     EXPECT_EQ(judged_turns(count).find("unjudged"), std::string::npos);
     // The review leaving the game (undo, a new game) stops the threads.
     analysis_free();
-    analysis_start(position(), 2);
+    analysis_start(position(), 2, kTestNodes);
     undo_turn(&g_app);
     EXPECT_EQ(analysis_state(position()), analysis_none);
 }
