@@ -210,14 +210,15 @@ void solve_run_row(App* app, float x, float y, float w) {
         }
         return;
     }
+    // The line across the row, the bar under it beside a small "Cancel".
     const float cancel_w = 120.0f;
-    const float text_w = w - cancel_w - 14.0f;
+    const float bar_w = w - cancel_w - 14.0f;
     char line[64];
     std::snprintf(line, sizeof line, "Solving the Summer Meadow\u2026 %d %%", solve_run_percent());
-    draw_text(app->renderer, x, y + 2.0f, 1.7f, kMainText, "%s", fit_text(line, 1.7f, text_w));
-    ui_progress_bar(app, x, y + 36.0f, text_w, 22.0f,
+    draw_text(app->renderer, x, y, 1.7f, kMainText, "%s", fit_text(line, 1.7f, w));
+    ui_progress_bar(app, x, y + 36.0f, bar_w, 22.0f,
                     static_cast<float>(solve_run_percent()) / 100.0f);
-    if (ui_button(app, x + w - cancel_w, y, cancel_w, 64.0f, "Cancel", 1)) {
+    if (ui_button(app, x + w - cancel_w, y + 28.0f, cancel_w, 38.0f, "Cancel", 1)) {
         solve_run_cancel();
         show_toast(app, "%s", g_run.message);
     }
