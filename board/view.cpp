@@ -6,8 +6,6 @@
 #include "board/looks.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
-#include "play/panels.h"
-#include "play/turn.h"
 #include "rules/position.h"
 #include "store/settings.h"
 
@@ -161,6 +159,16 @@ void draw_board_view(App* app, const BoardPlacement& placement) {
     draw_board_with_shadow(app, placement);
     draw_point_names(app, placement);
     draw_board_contents(app, placement);
+}
+
+int person_to_move(const App* app) {
+    return app->play.game_active && app->position.winner == -1 &&
+           !app->play.players[app->position.side_to_move].computer;
+}
+
+void tray_slot_position(int32_t slot, float* x, float* y) {
+    *x = 72.0f + 42.0f * static_cast<float>(slot % 8);
+    *y = 366.0f + 56.0f * static_cast<float>(slot / 8);
 }
 
 BackdropKey screen_backdrop_key(int32_t screen, int32_t variant) {

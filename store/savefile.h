@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "play/state.h"
+#include "play/players.h"
 #include "rules/position.h"
 
 constexpr size_t kSaveFileMaxBytes = 1048576;
