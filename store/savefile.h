@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+// Records only: the format needs who played, not the play screen's state or its worker.
 #include "play/players.h"
 #include "rules/position.h"
 
