@@ -23,11 +23,11 @@
 #include "store/path.h"
 #include "store/settings.h"
 
-#ifndef QM_SOURCE_ASSET_ROOT
-#define QM_SOURCE_ASSET_ROOT "."
+#ifndef QM_BUILD_ASSET_ROOT
+#define QM_BUILD_ASSET_ROOT "."
 #endif
 
-// The folder beside the program when it holds the assets, else the source tree's.
+// The folder beside the program when it holds the assets, else the build tree's.
 static void find_asset_root(char* out, size_t out_size) {
     const char* base = SDL_GetBasePath();
     if (base) {
@@ -44,7 +44,7 @@ static void find_asset_root(char* out, size_t out_size) {
             return;
         }
     }
-    std::snprintf(out, out_size, "%s", QM_SOURCE_ASSET_ROOT);
+    std::snprintf(out, out_size, "%s", QM_BUILD_ASSET_ROOT);
 }
 
 int find_pref_dir(App* app, const char* saves) {

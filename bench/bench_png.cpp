@@ -418,7 +418,7 @@ int main(int argc, char** argv) {
     pictures.push_back({"title (--shot)", title});
     auto with_text = [](auto draw) {
         return [draw](SDL_Renderer* r) {
-            text_init(QM_SOURCE_DIR);
+            text_init(QM_BUILD_ASSET_ROOT);
             draw(r);
         };
     };
