@@ -222,7 +222,7 @@ void play_screen(App* app) {
     if (g_settings.undo) {
         const int enabled = !overlay && undo_enabled(app);
         const int clicked = ui_button(app, 30.0f, 990.0f, 182.0f, 64.0f, "Undo", enabled);
-        if (clicked || (enabled && ctrl && in->key == 'z')) undo_turn(app);
+        if (clicked || (enabled && ctrl && in->key == SDLK_Z)) undo_turn(app);
     }
     if (input_on && can_end_turn(app)) {
         fill_round_rect(app->renderer, 223.0f, 985.0f, 192.0f, 74.0f, 15.0f, kAccent);
@@ -247,7 +247,7 @@ void play_screen(App* app) {
         }
     }
     if (ui_button(app, 1510.0f, 990.0f, 182.0f, 64.0f, "Save", save_enabled) ||
-        (ctrl && in->key == 's')) {
+        (ctrl && in->key == SDLK_S)) {
         save_game(app);
     }
     if (ui_button(app, 1708.0f, 990.0f, 182.0f, 64.0f, "Menu", !play->menu_open)) {
