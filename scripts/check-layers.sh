@@ -15,9 +15,9 @@ declare -A allowed=(
   [tools]="rules ai solve draw"
   [draw]="rules"
   [board]="rules draw"
-  [play]="rules ai draw board"
-  [store]="rules ai draw board play"
-  [screens]="rules ai draw board play store"
+  [play]="rules ai solve draw board"
+  [store]="rules ai solve draw board play"
+  [screens]="rules ai solve draw board play store"
   [app]="rules ai solve draw board play store screens"
 )
 # The shell's shared headers, open to every folder from draw/ up: the App record with the helpers
