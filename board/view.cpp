@@ -9,6 +9,7 @@
 #include "play/panels.h"
 #include "play/turn.h"
 #include "rules/position.h"
+#include "rules/turns.h"
 #include "store/settings.h"
 
 namespace {
@@ -26,6 +27,7 @@ constexpr Colour kNameDisc = rgba(16, 14, 10, 205);
 constexpr Colour kNameText = rgba(244, 230, 196);
 constexpr Colour kLastFrom = rgba(255, 255, 255, 140);
 constexpr Colour kLastTo = rgba(255, 255, 255, 170);
+constexpr Colour kTakenCross = rgba(255, 120, 90, 170);
 constexpr Colour kTargetRing = rgba(160, 255, 175, 240);
 constexpr Colour kSelectedRing = rgba(246, 190, 80);
 constexpr Colour kHoverRing = rgba(246, 240, 222);
@@ -49,6 +51,35 @@ void draw_side_piece(const App* app, int32_t side, float x, float y, float size,
                      uint8_t alpha) {
     const int32_t kind = piece_kind_for(app->position.variant, side);
     draw_piece(app->renderer, kind, app->play.players[side & 1].look, x, y, size, lift, alpha);
+}
+
+// The last turn stays marked until the next one begins, after End turn and at the end of the
+// game too: a faint ring where its piece started (when that point is empty now), a ring at each
+// landing (the one the piece is still travelling to waits), a cross on each point it took.
+void draw_last_turn_marks(const App* app, const float* pos_x, const float* pos_y, float h,
+                          bool animating) {
+    Turn turn{};
+    if (!last_turn(app->position, &turn)) return;
+    SDL_Renderer* renderer = app->renderer;
+    const Point start = turn.points[0];
+    if (turn.point_count > 1 && valid_point(start) && app->position.points[start] == empty_point) {
+        draw_ring(renderer, pos_x[start], pos_y[start], 0.7f * h * 0.46f, 0.7f * h * 0.05f,
+                  kLastFrom);
+    }
+    for (int32_t i = 1; i < turn.point_count; i++) {
+        const Point p = turn.points[i];
+        if (!valid_point(p) || (animating && i == turn.point_count - 1)) continue;
+        draw_ring(renderer, pos_x[p], pos_y[p], 0.46f * h, 0.05f * h, kLastTo);
+    }
+    const float arm = 0.13f * h;
+    for (int32_t i = 0; i < turn.taken_count; i++) {
+        const Point p = turn.taken[i];
+        if (!valid_point(p)) continue;
+        draw_thick_line(renderer, pos_x[p] - arm, pos_y[p] - arm, pos_x[p] + arm, pos_y[p] + arm,
+                        0.035f * h, kTakenCross);
+        draw_thick_line(renderer, pos_x[p] - arm, pos_y[p] + arm, pos_x[p] + arm, pos_y[p] - arm,
+                        0.035f * h, kTakenCross);
+    }
 }
 
 } // namespace
@@ -199,21 +230,8 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
         dragged = play.selected;
     }
 
-    // 5. Where the last move came from and went to.
-    if (position.move_count >= 1 && position.move_count <= kMaxHistory && position.winner == -1) {
-        const Move last = position.moves[position.move_count - 1];
-        const Point from = move_from(last);
-        const Point to = move_to(last);
-        if (from != to && valid_point(from) && valid_point(to)) {
-            if (position.points[from] == empty_point) {
-                draw_ring(renderer, pos_x[from], pos_y[from], 0.7f * h * 0.46f, 0.7f * h * 0.05f,
-                          kLastFrom);
-            }
-            if (!animating) {
-                draw_ring(renderer, pos_x[to], pos_y[to], 0.46f * h, 0.05f * h, kLastTo);
-            }
-        }
-    }
+    // 5. The whole last turn: where it began, every landing and every piece it took.
+    draw_last_turn_marks(app, pos_x, pos_y, h, animating);
 
     // 6. Marks for a person's turn: targets of the selected piece (1) and what they would take
     // (2), from the legal moves only.

@@ -8,7 +8,10 @@
 #include "draw/shapes.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
+#include "play/move_list.h"
+#include "play/moves_text.h"
 #include "play/panels.h"
+#include "play/review.h"
 #include "play/setup.h"
 #include "play/worker.h"
 #include "store/autosave.h"
@@ -199,8 +202,18 @@ void play_screen(App* app) {
         draw_side_panel_frame(app, kHunter);
         draw_board_with_shadow(app, placement);
         draw_point_names(app, placement);
+        draw_move_list_frame(app);
     }
     end_backdrop(app->renderer);
+
+    // Left and Right belong to the board while a person may move on it; the review has them at
+    // every other time, and its other keys always.
+    if (!play->menu_open) {
+        const int board_keys = position.winner == -1 && person_to_move(app) &&
+                               !move_animating(app) && !reviewed_turn(app);
+        review_keys(app, board_keys);
+    }
+    const int reviewing = reviewed_turn(app) != 0;
 
     int input_on = 0;
     int overlay = 0;
@@ -211,20 +224,23 @@ void play_screen(App* app) {
         overlay = play->menu_open || result_shows;
     } else {
         overlay = play->menu_open;
-        input_on = !play->menu_open && person_to_move(app) && !move_animating(app);
+        input_on = !play->menu_open && !reviewing && person_to_move(app) && !move_animating(app);
     }
     const int save_enabled = !overlay;
 
     play->hover = input_on ? board_point_at(placement, in->mouse_x, in->mouse_y) : -1;
     draw_side_panel_contents(app, kFlock);
     draw_side_panel_contents(app, kHunter);
+    const ReviewBoard kept = show_reviewed_board(app);
     draw_board_contents(app, placement);
+    restore_game_board(app, kept);
     if (input_on) handle_board_pointer(app);
+    draw_move_list(app, !play->menu_open);
     draw_header(app);
 
     const int ctrl = (in->key_mod & SDL_KMOD_CTRL) != 0;
     if (g_settings.undo) {
-        const int enabled = !overlay && undo_enabled(app);
+        const int enabled = !overlay && !reviewing && undo_enabled(app);
         const int clicked = ui_button(app, 30.0f, 990.0f, 182.0f, 64.0f, "Undo", enabled);
         if (clicked || (enabled && ctrl && in->key == 'z')) undo_turn(app);
     }
@@ -240,6 +256,7 @@ void play_screen(App* app) {
     if (position.winner != -1 && app->now >= play->result_at && play->view_board) {
         if (ui_button(app, 1510.0f, 910.0f, 380.0f, 64.0f, "Result", !play->menu_open)) {
             play->view_board = 0;
+            close_review(app);
         }
     } else if (both_computers(app) && position.winner == -1) {
         const int clicked = ui_button(app, 1510.0f, 910.0f, 380.0f, 64.0f,
@@ -254,6 +271,11 @@ void play_screen(App* app) {
         (ctrl && in->key == 's')) {
         save_game(app);
     }
+    if (ctrl && in->key == 'c') {
+        in->key = 0;
+        copy_moves(app);
+    }
+    review_banner(app, !play->menu_open);
     if (ui_button(app, 1708.0f, 990.0f, 182.0f, 64.0f, "Menu", !play->menu_open)) {
         play->menu_open = 1;
     } else if (!play->menu_open && in->key == kKeyEscape) {

@@ -35,7 +35,7 @@ asalto_chain="a4-a5 e6-e7 c4-c5 c6-c4"
 
 # One picture a line: its name, the saves folder it starts from (see prepare_folder) and the
 # options of its run. Clicks land on board points, which on the menus lie on buttons: g5 is the
-# title's first button, g3 its fourth; d5 is the in-game menu's "Load game"; g5 the saved-games
+# title's first button, g3 its fourth; 960,485 is the in-game menu's "Load game"; g5 the saved-games
 # list's third "Load"; e3 the result panel's "View board". "--anim" below 600 shows the last
 # move in flight; "--anim 5000" only sets the clock (and with it the pulse of the marks) to
 # another fixed time than a screenshot run's own.
@@ -58,7 +58,7 @@ rules                   empty     --screen rules
 saves-empty             empty     --screen saves
 saves-list              saves     --screen saves
 saves-loaded            saves     --clicks "g3 g5"
-leave-question          saves     --players hh --moves "c3-c4 d4-b4" --screen menu --clicks "d5 g5"
+leave-question          saves     --players hh --moves "c3-c4 d4-b4" --screen menu --clicks "960,485 g5"
 menu                    empty     --players hh --moves "c3-c4 d4-b4" --screen menu
 meadow-start            empty     --players hh
 meadow-select           empty     --players hh --clicks c3
