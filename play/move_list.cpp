@@ -29,6 +29,7 @@ struct TurnCache {
     int32_t move_count = -1;
     Move moves[kMaxHistory];
     int32_t count;
+    int32_t generation; // counts the histories worked out
     Turn turns[kMaxHistory];
 };
 
@@ -38,6 +39,7 @@ struct ListState {
     int32_t seen_count; // the turns when the list last followed them
     int32_t seen_review;
     int32_t mark_count;
+    int32_t marks_generation;
     int8_t marks[kMaxHistory];
 };
 
@@ -80,19 +82,93 @@ const Turn* game_turn_list(const Position& position, int32_t* count) {
         cache.move_count = moves;
         std::memcpy(cache.moves, position.moves, sizeof(Move) * static_cast<size_t>(moves));
         cache.count = game_turns(position, cache.turns, kMaxHistory);
+        cache.generation++;
     }
     *count = cache.count;
     return cache.turns;
 }
 
-void draw_move_list_frame(App* app) {
-    const MoveListBox box = move_list_box(0);
-    draw_panel(app->renderer, box.x, box.y, box.w, box.h, kPanelFill, kBorder);
+namespace {
+
+// Line `row` of the list's box, and whether the pointer is over it.
+float row_y(const MoveListBox& box, int32_t row) {
+    return box.y + kMoveListHead + kMoveListLine * static_cast<float>(row);
 }
 
-void draw_move_list(App* app, int enabled) {
+float line_width(const MoveListBox& box, int32_t count, int32_t rows) {
+    return box.w - 20.0f - (count > rows ? kBarWidth + 8.0f : 0.0f);
+}
+
+// The row under the pointer, or -1.
+int32_t row_under_pointer(const App* app, const MoveListBox& box, int32_t count, int32_t rows) {
+    const float w = line_width(box, count, rows);
+    for (int32_t row = 0; row < rows && list.top + row < count; row++) {
+        if (pointer_in_rect(app, box.x + 10.0f, row_y(box, row), w, kMoveListLine - 2.0f)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+uint64_t mix(uint64_t hash, uint64_t value) {
+    return (hash ^ value) * 0x100000001b3ULL;
+}
+
+} // namespace
+
+void update_move_list(App* app, int enabled) {
+    const MoveListBox box = move_list_box(0);
+    const int32_t rows = move_list_rows(box);
+    int32_t count = 0;
+    game_turn_list(app->position, &count);
+    if (enabled && app->input.released) {
+        const int32_t row = row_under_pointer(app, box, count, rows);
+        if (row >= 0) {
+            app->input.released = 0;
+            play_sound(sound_click);
+            if (list.top + row + 1 == count) {
+                close_review(app);
+            } else {
+                open_review(app, list.top + row + 1);
+            }
+        }
+    }
+    // Follow the latest turn as it comes, and the reviewed one as it is stepped to.
+    const int32_t reviewed = reviewed_turn(app);
+    if (count != list.seen_count) {
+        if (list.follow || count < list.seen_count) bring_into_view(count - 1, count, rows);
+        list.seen_count = count;
+    }
+    if (reviewed != list.seen_review) {
+        if (reviewed > 0) bring_into_view(reviewed - 1, count, rows);
+        list.seen_review = reviewed;
+    }
+    if (enabled && app->input.wheel != 0.0f && pointer_in_rect(app, box.x, box.y, box.w, box.h)) {
+        const int32_t lines = static_cast<int32_t>(app->input.wheel * 3.0f);
+        list.top -= lines != 0 ? lines : (app->input.wheel > 0 ? 1 : -1);
+        app->input.wheel = 0.0f;
+    }
+    list.top = clamp_top(list.top, count, rows);
+    list.follow = list.top + rows >= count;
+}
+
+uint64_t move_list_key(const App* app) {
+    int32_t count = 0;
+    game_turn_list(app->position, &count);
+    uint64_t hash = 0xcbf29ce484222325ULL;
+    hash = mix(hash, static_cast<uint64_t>(cache.generation));
+    hash = mix(hash, static_cast<uint64_t>(count));
+    hash = mix(hash, static_cast<uint64_t>(list.top));
+    hash = mix(hash, static_cast<uint64_t>(reviewed_turn(app)));
+    hash = mix(hash, static_cast<uint64_t>(list.marks_generation));
+    hash = mix(hash, static_cast<uint64_t>(app->play.players[0].look));
+    return mix(hash, static_cast<uint64_t>(app->play.players[1].look));
+}
+
+void draw_move_list_frame(App* app) {
     SDL_Renderer* r = app->renderer;
     const MoveListBox box = move_list_box(0);
+    draw_panel(r, box.x, box.y, box.w, box.h, kPanelFill, kBorder);
     const int32_t rows = move_list_rows(box);
     int32_t count = 0;
     const Turn* turns = game_turn_list(app->position, &count);
@@ -102,42 +178,17 @@ void draw_move_list(App* app, int enabled) {
     if (count == 0) {
         draw_text(r, box.x + 24.0f, box.y + kMoveListHead + 6.0f, 1.8f, kDimText, "No moves yet");
     }
-
-    // Follow the latest turn as it comes, and the reviewed one as it is stepped to.
-    if (count != list.seen_count) {
-        if (list.follow || count < list.seen_count) bring_into_view(count - 1, count, rows);
-        list.seen_count = count;
-    }
-    if (reviewed != list.seen_review) {
-        if (reviewed > 0) bring_into_view(reviewed - 1, count, rows);
-        list.seen_review = reviewed;
-    }
-    const int over_list = enabled && pointer_in_rect(app, box.x, box.y, box.w, box.h);
-    if (over_list && app->input.wheel != 0.0f) {
-        const int32_t lines = static_cast<int32_t>(app->input.wheel * 3.0f);
-        list.top -= lines != 0 ? lines : (app->input.wheel > 0 ? 1 : -1);
-        app->input.wheel = 0.0f;
-    }
-    list.top = clamp_top(list.top, count, rows);
-    list.follow = list.top + rows >= count;
-
-    const float scroll_room = count > rows ? kBarWidth + 8.0f : 0.0f;
     const float line_x = box.x + 10.0f;
-    const float line_w = box.w - 20.0f - scroll_room;
-    int32_t clicked = 0;
+    const float line_w = line_width(box, count, rows);
     for (int32_t row = 0; row < rows && list.top + row < count; row++) {
         const int32_t index = list.top + row;
         const Turn& turn = turns[index];
-        const float y = box.y + kMoveListHead + kMoveListLine * static_cast<float>(row);
+        const float y = row_y(box, row);
         const int is_reviewed = index + 1 == reviewed;
-        const int hovered =
-            over_list && pointer_in_rect(app, line_x, y, line_w, kMoveListLine - 2.0f);
         if (is_reviewed) {
             fill_round_rect(r, line_x, y, line_w, kMoveListLine - 2.0f, 8.0f, kAccent);
         } else if (index == count - 1) {
             fill_round_rect(r, line_x, y, line_w, kMoveListLine - 2.0f, 8.0f, kLatestFill);
-        } else if (hovered) {
-            fill_round_rect(r, line_x, y, line_w, kMoveListLine - 2.0f, 8.0f, kHoverFill);
         }
         const Colour text = is_reviewed ? kReviewedText : kMainText;
         const Colour dim = is_reviewed ? kReviewedText : kDimText;
@@ -161,7 +212,6 @@ void draw_move_list(App* app, int enabled) {
                       kTextScale, is_reviewed ? kReviewedText : (mark == 2 ? kBlunder : kMistake),
                       "%s", mark_text);
         }
-        if (hovered && app->input.released && !clicked) clicked = index + 1;
     }
     if (count > rows && rows > 0) {
         const float track_x = box.x + box.w - 12.0f - kBarWidth;
@@ -174,15 +224,18 @@ void draw_move_list(App* app, int enabled) {
         fill_round_rect(r, track_x, track_y + (track_h - thumb_h) * at, kBarWidth, thumb_h, 3.0f,
                         kBorder);
     }
-    if (clicked) {
-        app->input.released = 0;
-        play_sound(sound_click);
-        if (clicked == count) {
-            close_review(app);
-        } else {
-            open_review(app, clicked);
-        }
-    }
+}
+
+void draw_move_list_hover(App* app, int enabled) {
+    if (!enabled) return;
+    const MoveListBox box = move_list_box(0);
+    const int32_t rows = move_list_rows(box);
+    int32_t count = 0;
+    game_turn_list(app->position, &count);
+    const int32_t row = row_under_pointer(app, box, count, rows);
+    if (row < 0 || list.top + row + 1 == reviewed_turn(app)) return;
+    fill_round_rect(app->renderer, box.x + 10.0f, row_y(box, row), line_width(box, count, rows),
+                    kMoveListLine - 2.0f, 8.0f, kHoverFill);
 }
 
 int32_t move_list_top() {
@@ -199,6 +252,7 @@ void set_turn_marks(const int8_t* verdicts, int32_t count) {
     if (count > kMaxHistory) count = kMaxHistory;
     if (count) std::memcpy(list.marks, verdicts, static_cast<size_t>(count));
     list.mark_count = count;
+    list.marks_generation++;
 }
 
 int32_t turn_mark(int32_t turn) {

@@ -27,11 +27,18 @@ int32_t move_list_rows(const MoveListBox& box);
 // how many there are.
 const Turn* game_turn_list(const Position& position, int32_t* count);
 
-// The panel behind the list, which never changes: it belongs to the play screen's backdrop.
+// The list belongs to the play screen's backdrop, which is drawn again only when its lines
+// change; the pointer's highlight is drawn over it in every frame:
+//     update_move_list(app, enabled);     the frame's clicks and wheel, before the backdrop
+//     key.contents = move_list_key(app);
+//     if (begin_backdrop(...)) { ...; draw_move_list_frame(app); }
+//     draw_move_list_hover(app, enabled);
+// While enabled a click on a line is consumed (it reviews that turn, or on the latest line ends
+// the review) and the wheel is taken while the pointer is over the list.
+void update_move_list(App* app, int enabled);
+uint64_t move_list_key(const App* app);
 void draw_move_list_frame(App* app);
-// The lines, the scrolling and the clicks of this frame. While enabled the wheel is taken when
-// the pointer is over the list, and a click on a line is consumed.
-void draw_move_list(App* app, int enabled);
+void draw_move_list_hover(App* app, int enabled);
 // The first line shown (0 for turn 1); the list scrolls to keep the latest or the reviewed turn
 // in view.
 int32_t move_list_top();

@@ -192,10 +192,19 @@ void play_screen(App* app) {
     Position& position = app->position;
     FrameInput* in = &app->input;
     const BoardPlacement placement = play_board_placement(position.variant);
-    // What stays the same from one turn to the next is drawn once and kept.
+    // Left and Right belong to the board while a person may move on it; the review has them at
+    // every other time, and its other keys always. The list takes its clicks before it is drawn.
+    if (!play->menu_open) {
+        const int board_keys = position.winner == -1 && person_to_move(app) &&
+                               !move_animating(app) && !reviewed_turn(app);
+        review_keys(app, board_keys);
+    }
+    update_move_list(app, !play->menu_open);
+    // What stays the same from one turn to the next is drawn once and kept, the list with it.
     BackdropKey backdrop = screen_backdrop_key(screen_play, position.variant);
     backdrop.marks[0] = side_panel_highlight(app, kHunter);
     backdrop.marks[1] = side_panel_highlight(app, kFlock);
+    backdrop.contents = move_list_key(app);
     if (begin_backdrop(app->renderer, backdrop)) {
         draw_table_background(app);
         draw_side_panel_frame(app, kFlock);
@@ -206,13 +215,6 @@ void play_screen(App* app) {
     }
     end_backdrop(app->renderer);
 
-    // Left and Right belong to the board while a person may move on it; the review has them at
-    // every other time, and its other keys always.
-    if (!play->menu_open) {
-        const int board_keys = position.winner == -1 && person_to_move(app) &&
-                               !move_animating(app) && !reviewed_turn(app);
-        review_keys(app, board_keys);
-    }
     const int reviewing = reviewed_turn(app) != 0;
 
     int input_on = 0;
@@ -235,7 +237,7 @@ void play_screen(App* app) {
     draw_board_contents(app, placement);
     restore_game_board(app, kept);
     if (input_on) handle_board_pointer(app);
-    draw_move_list(app, !play->menu_open);
+    draw_move_list_hover(app, !play->menu_open);
     draw_header(app);
 
     const int ctrl = (in->key_mod & SDL_KMOD_CTRL) != 0;
