@@ -90,6 +90,7 @@ void after_move(App* app, int dragged) {
     play->turn_start = app->now;
     play->win_sound_done = 0;
     play->view_board = 0;
+    play->review_turn = 0;
     play->dragging = 0;
     if (app->position.winner != -1) {
         play->selected = -1;
@@ -177,6 +178,7 @@ void undo_turn(App* app) {
         }
     }
     undo_moves(position, n);
+    play->review_turn = 0;
     play->selected = resting_selection(app);
     play->dragging = 0;
     play->capture_start = 0;
@@ -216,6 +218,9 @@ void play_screen(App* app) {
     end_backdrop(app->renderer);
 
     const int reviewing = reviewed_turn(app) != 0;
+    // Undo acts on the game, so it waits while an earlier turn is shown; at the latest turn (a
+    // finished game's "View board") it takes back as usual.
+    const int reviewing_past = reviewing && reviewed_turn(app) < review_turn_count(app);
 
     int input_on = 0;
     int overlay = 0;
@@ -242,7 +247,7 @@ void play_screen(App* app) {
 
     const int ctrl = (in->key_mod & SDL_KMOD_CTRL) != 0;
     if (g_settings.undo) {
-        const int enabled = !overlay && !reviewing && undo_enabled(app);
+        const int enabled = !overlay && !reviewing_past && undo_enabled(app);
         const int clicked = ui_button(app, 30.0f, 990.0f, 182.0f, 64.0f, "Undo", enabled);
         if (clicked || (enabled && ctrl && in->key == 'z')) undo_turn(app);
     }
