@@ -39,7 +39,8 @@ meadow_double_chain="c3-c4 d4-b4 c2-c3 b4-b3 c1-c2 b3-d3 d3-f3"
 # options of its run. Clicks land on board points, which on the menus lie on buttons: g5 is the
 # title's first button, g3 its fourth; g5 the saved-games list's third "Load"; e3 the result
 # panel's "View board". Clicks at X,Y land off the board: 960,485 on the in-game menu's "Load
-# game", 1700,547 and 1700,579 on the move list's first and second lines. "--anim" below 600
+# game", 1700,547 and 1700,579 on the move list's first and second lines, 1220,34 on the review
+# banner's "Play from here". "--anim" below 600
 # shows the last move in flight; "--anim 5000" only sets the clock (and with it the pulse of the
 # marks) to another fixed time than a screenshot run's own.
 table() {
@@ -77,6 +78,7 @@ meadow-bare             bare      --players hh --moves c3-c4 --clicks d4
 meadow-computers        experts   --clicks g5 --anim 5000
 meadow-list-chain       empty     --players hh --moves "$meadow_double_chain" --anim 5000
 meadow-review-first     empty     --players hh --moves "$meadow_double_chain" --clicks 1700,547 --anim 5000
+meadow-play-from-here   empty     --players hh --moves "$meadow_double_chain" --clicks "1700,579 1220,34" --anim 5000
 meadow-result           empty     --moves "$meadow_fox_wins"
 meadow-view-board       empty     --moves "$meadow_fox_wins" --clicks e3
 winter-start            empty     --variant winter --players hh

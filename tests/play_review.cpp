@@ -179,6 +179,30 @@ TEST_F(PlayReview, TheBoardTakesNoMoveInAReview) {
     EXPECT_EQ(position().move_count, 3);
 }
 
+// "View board" after the end opens the review at the last turn; Undo still takes back there,
+// and the review closes with it.
+TEST_F(PlayReview, ViewBoardReviewsTheLastTurnAndUndoStillWorks) {
+    start(0, "hc",
+          "d2-d3 d4-d2 e3-e4 d2-d3 e2-d2 d3-b3 e4-e5 b3-a3 c2-c3 a3-b3 d2-e2 b3-d3 e5-e6 d3-d2 "
+          "c1-c2 d2-d3 e2-d2 d3-e3 e1-e2 e3-e1");
+    ASSERT_EQ(position().winner, kHunter);
+    step();
+    click(1059.0f + 85.0f, 601.0f + 32.0f); // "View board"
+    EXPECT_EQ(reviewed_turn(&g_app), review_turn_count(&g_app));
+    EXPECT_EQ(g_app.play.view_board, 1);
+    EXPECT_FALSE(can_play_from_here(&g_app));
+    key('z', SDL_KMOD_CTRL);
+    EXPECT_EQ(position().winner, -1);
+    EXPECT_EQ(reviewed_turn(&g_app), 0);
+    // Stepping back from there is a review of an earlier turn, where Undo waits.
+    stop_worker(&g_app);
+    g_app.play.players[kFlock].computer = 0;
+    open_review(&g_app, 2);
+    const int32_t moves = position().move_count;
+    key('z', SDL_KMOD_CTRL);
+    EXPECT_EQ(position().move_count, moves);
+}
+
 // Play from here takes the game back to the reviewed turn as Undo does; it is offered only with
 // a person playing, Undo on, and an earlier turn than the latest.
 TEST_F(PlayReview, PlayFromHere) {
