@@ -40,9 +40,9 @@ meadow_double_chain="c3-c4 d4-b4 c2-c3 b4-b3 c1-c2 b3-d3 d3-f3"
 # title's first button, g3 its fourth; g5 the saved-games list's third "Load"; e3 the result
 # panel's "View board". Clicks at X,Y land off the board: 960,485 on the in-game menu's "Load
 # game", 1700,547 and 1700,579 on the move list's first and second lines, 1220,34 on the review
-# banner's "Play from here". "--anim" below 600
-# shows the last move in flight; "--anim 5000" only sets the clock (and with it the pulse of the
-# marks) to another fixed time than a screenshot run's own.
+# banner's "Play from here". "--anim" below 600 shows the last move in flight; "--anim 5000"
+# only sets the clock (and with it the pulse of the marks) to another fixed time than a
+# screenshot run's own.
 table() {
   cat <<'EOF'
 title                   empty     --screen title
