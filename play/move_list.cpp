@@ -38,6 +38,7 @@ struct ListState {
     int32_t follow = 1; // the latest turn stays in view as turns come
     int32_t seen_count; // the turns when the list last followed them
     int32_t seen_review;
+    int32_t button_rows;
     int32_t mark_count;
     int32_t marks_generation;
     int8_t marks[kMaxHistory];
@@ -117,7 +118,7 @@ uint64_t mix(uint64_t hash, uint64_t value) {
 } // namespace
 
 void update_move_list(App* app, int enabled) {
-    const MoveListBox box = move_list_box(0);
+    const MoveListBox box = move_list_box(list.button_rows);
     const int32_t rows = move_list_rows(box);
     int32_t count = 0;
     game_turn_list(app->position, &count);
@@ -159,6 +160,7 @@ uint64_t move_list_key(const App* app) {
     hash = mix(hash, static_cast<uint64_t>(cache.generation));
     hash = mix(hash, static_cast<uint64_t>(count));
     hash = mix(hash, static_cast<uint64_t>(list.top));
+    hash = mix(hash, static_cast<uint64_t>(list.button_rows));
     hash = mix(hash, static_cast<uint64_t>(reviewed_turn(app)));
     hash = mix(hash, static_cast<uint64_t>(list.marks_generation));
     hash = mix(hash, static_cast<uint64_t>(app->play.players[0].look));
@@ -167,7 +169,7 @@ uint64_t move_list_key(const App* app) {
 
 void draw_move_list_frame(App* app) {
     SDL_Renderer* r = app->renderer;
-    const MoveListBox box = move_list_box(0);
+    const MoveListBox box = move_list_box(list.button_rows);
     draw_panel(r, box.x, box.y, box.w, box.h, kPanelFill, kBorder);
     const int32_t rows = move_list_rows(box);
     int32_t count = 0;
@@ -228,7 +230,7 @@ void draw_move_list_frame(App* app) {
 
 void draw_move_list_hover(App* app, int enabled) {
     if (!enabled) return;
-    const MoveListBox box = move_list_box(0);
+    const MoveListBox box = move_list_box(list.button_rows);
     const int32_t rows = move_list_rows(box);
     int32_t count = 0;
     game_turn_list(app->position, &count);
@@ -240,6 +242,14 @@ void draw_move_list_hover(App* app, int enabled) {
 
 int32_t move_list_top() {
     return list.top;
+}
+
+void set_move_list_button_rows(int32_t rows) {
+    list.button_rows = rows < 0 ? 0 : rows;
+}
+
+int32_t move_list_button_rows() {
+    return list.button_rows;
 }
 
 void move_list_follow_latest() {

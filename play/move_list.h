@@ -18,6 +18,10 @@ struct MoveListBox {
 };
 constexpr float kMoveListButtonRow = 80.0f;
 MoveListBox move_list_box(int32_t button_rows_below);
+// How many rows of buttons stand under the list (0 at first); the list is drawn and takes its
+// clicks in move_list_box(rows).
+void set_move_list_button_rows(int32_t rows);
+int32_t move_list_button_rows();
 // The list's lines: where the first one starts, their height, and how many fit in the box.
 constexpr float kMoveListHead = 52.0f;
 constexpr float kMoveListLine = 32.0f;

@@ -326,6 +326,24 @@ TEST_F(PlayReview, TheListScrollsAndTakesClicks) {
     EXPECT_EQ(move_list_top(), turns + 2 - rows);
 }
 
+// A row of buttons under the list takes its height off the list's bottom: fewer lines, the
+// latest one still in view, nothing drawn where the buttons go.
+TEST_F(PlayReview, ARowOfButtonsUnderTheListShortensIt) {
+    start(1, "hh", kWinterGame);
+    set_move_list_button_rows(1);
+    step();
+    const MoveListBox box = move_list_box(1);
+    EXPECT_EQ(box.y + box.h, move_list_box(0).y + move_list_box(0).h - kMoveListButtonRow);
+    EXPECT_EQ(move_list_rows(box), 8);
+    EXPECT_EQ(move_list_top(), review_turn_count(&g_app) - 8);
+    const int below = static_cast<int>(box.y + box.h + 30.0f);
+    const SDL_Color c = canvas.pixel(static_cast<int>(box.x + 100.0f), below);
+    set_move_list_button_rows(0);
+    step();
+    EXPECT_FALSE(same_pixel(c, canvas.pixel(static_cast<int>(box.x + 100.0f), below)));
+    EXPECT_EQ(move_list_top(), review_turn_count(&g_app) - 11);
+}
+
 // A line never runs out of its box: a long chain is shortened, the list's right edge and the
 // column beside it stay clear of text.
 TEST_F(PlayReview, LinesAreClippedToTheList) {
