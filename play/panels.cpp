@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "board/looks.h"
 #include "board/variants.h"
+#include "board/view.h"
 #include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
@@ -107,11 +108,6 @@ void draw_goal(App* app, int32_t side, float x) {
 }
 
 } // namespace
-
-void tray_slot_position(int32_t slot, float* x, float* y) {
-    *x = 72.0f + 42.0f * static_cast<float>(slot % 8);
-    *y = 366.0f + 56.0f * static_cast<float>(slot / 8);
-}
 
 Colour side_panel_highlight(const App* app, int32_t side) {
     const Position& position = app->position;

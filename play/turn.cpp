@@ -66,11 +66,6 @@ BoardPlacement play_board_placement(int32_t variant) {
     return BoardPlacement{440.0f, 20.0f, 1040.0f, variant};
 }
 
-int person_to_move(const App* app) {
-    return app->play.game_active && app->position.winner == -1 &&
-           !app->play.players[app->position.side_to_move].computer;
-}
-
 int play_and_follow(App* app, Move move) {
     if (!play_move(app->position, move)) return 0;
     after_move(app, 0);

@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "play/state.h"
+// Records only: the format needs who played, not the play screen's state or its worker.
+#include "play/players.h"
 #include "rules/position.h"
 
 constexpr size_t kSaveFileMaxBytes = 1048576;
