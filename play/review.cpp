@@ -19,8 +19,6 @@ namespace {
 // The board after a turn, worked out again only when the turn or the game changes.
 struct ReviewedBoard {
     int32_t end_ply = -1;
-    int32_t game_moves = -1;
-    uint64_t game_key;
     int32_t variant = -1;
     Position position;
 };
@@ -91,13 +89,12 @@ const Position& reviewed_position(const App* app) {
     if (turn == 0) return app->position;
     const Position& game = app->position;
     const int32_t end = end_of_turn(app, turn);
-    if (board.end_ply != end || board.game_moves != game.move_count ||
-        board.game_key != game.keys[game.move_count] || board.variant != game.variant) {
+    // The board kept is right while the game's history begins with the moves it was played from.
+    if (board.end_ply != end || board.variant != game.variant ||
+        std::memcmp(board.position.moves, game.moves, sizeof(Move) * static_cast<size_t>(end))) {
         copy_live_position(board.position, game);
         undo_moves(board.position, game.move_count - end);
         board.end_ply = end;
-        board.game_moves = game.move_count;
-        board.game_key = game.keys[game.move_count];
         board.variant = game.variant;
     }
     return board.position;
