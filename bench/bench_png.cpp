@@ -402,7 +402,7 @@ int make_pictures(const std::string& title_path, std::vector<Picture>* pictures)
     pictures->push_back({"title (--shot)", title});
     auto with_text = [](auto draw) {
         return [draw](SDL_Renderer* r) {
-            text_init(QM_SOURCE_DIR);
+            text_init(QM_BUILD_ASSET_ROOT);
             draw(r);
         };
     };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "board/anim_times.h"
 #include "board/looks.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
@@ -13,8 +14,9 @@
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr int64_t kMoveMs = 420;
-constexpr int64_t kTakenMs = 520;
+// Signed, to compare with since().
+constexpr int64_t kMoveMs = static_cast<int64_t>(kMoveAnimMs);
+constexpr int64_t kTakenMs = static_cast<int64_t>(kCaptureAnimMs);
 
 constexpr Colour kFrame = rgba(84, 56, 34);
 constexpr Colour kField = rgba(70, 104, 62);

@@ -279,7 +279,7 @@ void in_game_menu(App* app) {
         const Entry& entry = kEntries[i];
         const float y = 185.0f + 88.0f * static_cast<float>(i);
         const int clicked = ui_button(app, 700.0f, y, 520.0f, 72.0f, entry.label, 1);
-        if (i == 0 && (clicked || app->input.key == 27)) {
+        if (i == 0 && (clicked || app->input.key == SDLK_ESCAPE)) {
             app->input.key = 0;
             play->menu_open = 0;
         } else if (i == 1 && clicked) {

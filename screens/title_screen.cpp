@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int32_t kEscape = 27;
 constexpr float kButtonX = 1220.0f;
 constexpr float kButtonW = 480.0f;
 constexpr float kButtonH = 70.0f;
@@ -105,10 +104,10 @@ void draw_title(App* app) {
         }
     }
     if (ui_button(app, kButtonX, y0 + 420.0f, kButtonW, kButtonH, "Quit", 1) ||
-        app->input.key == kEscape) {
+        app->input.key == SDLK_ESCAPE) {
         app->quit = 1;
     }
-    draw_text(r, 20.0f, 1046.0f, 1.6f, kDimText, "Version %s", "0.1.0");
+    draw_text(r, 20.0f, 1046.0f, 1.6f, kDimText, "Version %s", QM_VERSION);
 }
 
 } // namespace
@@ -118,7 +117,7 @@ void title_screen(App* app) {
     draw_title(app);
     // Moves pasted here start a game of the setup's variant and players with them played.
     if (app->screen == screen_title && (app->input.key_mod & SDL_KMOD_CTRL) &&
-        app->input.key == 'v') {
+        app->input.key == SDLK_V) {
         app->input.key = 0;
         paste_moves(app);
     }

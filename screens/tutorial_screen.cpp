@@ -12,6 +12,7 @@
 #include "board/view.h"
 #include "draw/palette.h"
 #include "draw/text.h"
+#include "draw/utf8.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
 #include "play/turn.h"
@@ -19,11 +20,8 @@
 
 namespace {
 
-constexpr Colour kCurrentRow = rgba(84, 94, 52);
-constexpr Colour kHoveredRow = rgba(42, 44, 31, 250);
 constexpr Colour kSuccess = rgba(140, 235, 145);
 constexpr Colour kOrange = rgba(255, 160, 120);
-constexpr int32_t kEscape = 27;
 constexpr uint64_t kRetryMs = 1500;
 
 constexpr float kWrapX = 54.0f;
@@ -43,14 +41,6 @@ int32_t* done_flag(int32_t variant, int32_t lesson) {
         return nullptr;
     }
     return &tutorial.done[variant][lesson];
-}
-
-// Bytes of the word to use: at most kWordBytes, never ending inside a character.
-size_t word_bytes(const char* word, size_t length) {
-    if (length <= kWordBytes) return length;
-    size_t n = kWordBytes;
-    while (n > 0 && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80) n--;
-    return n;
 }
 
 void draw_check(SDL_Renderer* r, float x1, float y1, float x2, float y2, float x3, float y3,
@@ -162,9 +152,9 @@ void draw_right_panel(App* app, int32_t count, Choice* choice) {
         const int current = i == tutorial.lesson;
         const int over = pointer_in_rect(app, 1522.0f, y, 356.0f, 48.0f);
         if (current) {
-            fill_round_rect(r, 1522.0f, y, 356.0f, 48.0f, 8.0f, kCurrentRow);
+            fill_round_rect(r, 1522.0f, y, 356.0f, 48.0f, 8.0f, kButtonFace);
         } else if (over) {
-            fill_round_rect(r, 1522.0f, y, 356.0f, 48.0f, 8.0f, kHoveredRow);
+            fill_round_rect(r, 1522.0f, y, 356.0f, 48.0f, 8.0f, kDarkFill);
         }
         const Colour colour = current ? kMainText : kDimText;
         draw_text(r, 1536.0f, y + 16.0f, 2.0f, colour, "%d", i + 1);
@@ -264,7 +254,7 @@ int bottom_buttons(App* app, int32_t count, int busy, Choice* choice) {
         *choice = Choice{tutorial.variant, tutorial.lesson + 1, 0};
     }
     if (ui_button(app, 1708.0f, kButtonY, kButtonW, kButtonH, "Main menu", 1) ||
-        in->key == kEscape) {
+        in->key == SDLK_ESCAPE) {
         in->key = 0;
         leave_tutorial(app, screen_title);
         return 1;
@@ -340,7 +330,8 @@ float draw_wrapped_text(App* app, float y, Colour colour, const char* text) {
     while (*p) {
         const char* word = p;
         while (*p && *p != ' ') p++;
-        const int length = static_cast<int>(word_bytes(word, static_cast<size_t>(p - word)));
+        const int length =
+            static_cast<int>(utf8_cut(word, static_cast<size_t>(p - word), kWordBytes));
         if (!line[0]) {
             std::snprintf(line, sizeof line, "%.*s", length, word);
         } else {
