@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/sound.h"
 #include "draw/utf8.h"
+#include "play/move_list.h"
 #include "play/worker.h"
 #include "store/autosave.h"
 
@@ -71,6 +72,7 @@ static void reset_play_state(App* app) {
     app->screen = screen_play;
     play->menu_open = 0;
     play->view_board = 0;
+    play->review_turn = 0;
     play->turn_start = app->now;
     play->game_active = 1;
     play->paused = 0;
@@ -86,6 +88,7 @@ static void reset_play_state(App* app) {
         play->selected = position.jumping_piece;
     }
     play->dragging = 0;
+    move_list_follow_latest();
 }
 
 void start_game(App* app) {
