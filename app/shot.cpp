@@ -5,6 +5,7 @@
 
 #include "board/view.h"
 #include "draw/png.h"
+#include "play/analysis.h"
 #include "play/hint.h"
 #include "play/turn.h"
 #include "rules/board.h"
@@ -106,8 +107,11 @@ int run_key_list(const char* keys) {
         reset_frame_input(&app->input);
         app->input.key = code;
         run_unseen_frame();
-        // A hint's search runs in real time: its answer is taken in the frame after it ends.
-        for (int i = 0; i < 2000 && hint_thinking(); i++) {
+        // A hint's search and a game's analysis run in real time: what they found is taken in
+        // the frame after they end.
+        for (int i = 0;
+             i < 24000 && (hint_thinking() || analysis_state(app->position) == analysis_running);
+             i++) {
             SDL_Delay(5);
             reset_frame_input(&app->input);
             run_unseen_frame();

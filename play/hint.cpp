@@ -8,6 +8,7 @@
 #include "ai/review.h"
 #include "app/app.h"
 #include "play/anim.h"
+#include "play/review.h"
 #include "play/tables.h"
 #include "solve/review.h"
 
@@ -91,6 +92,7 @@ int exact_hint(SolveReader& reader, const Position& position, Turn* turn, const 
 int hint_allowed(const App* app) {
     const PlayState& play = app->play;
     if (!play.game_active || play.lesson_mode || play.menu_open || g_hint.thread) return 0;
+    if (reviewed_turn(app)) return 0;
     const Position& position = app->position;
     if (position.winner != -1 || play.players[position.side_to_move].computer) return 0;
     return !move_animating(app);

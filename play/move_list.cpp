@@ -245,7 +245,13 @@ int32_t move_list_top() {
 }
 
 void set_move_list_button_rows(int32_t rows) {
-    list.button_rows = rows < 0 ? 0 : rows;
+    rows = rows < 0 ? 0 : rows;
+    if (rows == list.button_rows) return;
+    list.button_rows = rows;
+    // A shorter or longer list brings the reviewed turn (or the latest it follows) into view
+    // again at the next update.
+    list.seen_review = -1;
+    if (list.follow) list.seen_count = -1;
 }
 
 int32_t move_list_button_rows() {

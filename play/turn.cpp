@@ -8,6 +8,7 @@
 #include "draw/shapes.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
+#include "play/coach.h"
 #include "play/hint.h"
 #include "play/move_list.h"
 #include "play/moves_text.h"
@@ -193,6 +194,7 @@ void play_screen(App* app) {
                                !move_animating(app) && !reviewed_turn(app);
         review_keys(app, board_keys);
     }
+    coach_before_list(app);
     update_move_list(app, !play->menu_open);
     // What stays the same from one turn to the next is drawn once and kept, the list with it.
     BackdropKey backdrop = screen_backdrop_key(screen_play, position.variant);
@@ -286,6 +288,7 @@ void play_screen(App* app) {
         copy_moves(app);
     }
     review_banner(app, !play->menu_open);
+    coach_after_banner(app, !play->menu_open);
     if (ui_button(app, 1708.0f, 990.0f, 182.0f, 64.0f, "Menu", !play->menu_open)) {
         play->menu_open = 1;
     } else if (!play->menu_open && in->key == SDLK_ESCAPE) {
