@@ -76,6 +76,11 @@ void join_threads() {
 int same_game(const Position& game) {
     const Position* g = g_analysis.game;
     if (!g || g->variant != game.variant || g->move_count != game.move_count) return 0;
+    // The search's judgement of a meadow game gives way once the tables can judge it exactly.
+    if (!g_analysis.exact && g_analysis.thread_count == 0 && game.variant == variant_meadow &&
+        game_tables()) {
+        return 0;
+    }
     for (int32_t i = 0; i < game.move_count; i++) {
         if (g->moves[i] != game.moves[i]) return 0;
     }

@@ -11,8 +11,11 @@
 #include "draw/palette.h"
 #include "draw/widgets.h"
 #include "play/analysis.h"
+#include "play/coach.h"
 #include "play/hint.h"
+#include "play/move_list.h"
 #include "play/panels.h"
+#include "play/review.h"
 #include "play/solve_run.h"
 #include "play/tables.h"
 #include "play/turn.h"
@@ -320,6 +323,102 @@ TEST_F(PlayCoach, TheExactAnalysisFindsTheSlipsOfBothSides) {
     EXPECT_FALSE(analysis_banner(8, text, sizeof text));
     ASSERT_TRUE(analysis_start_text(text, sizeof text));
     EXPECT_STREQ(text, "Start: a win for the fox");
+}
+
+// The review's coach, by frames and clicks as a player makes them.
+class ReviewCoach : public PlayCoach {
+  protected:
+    // The first row under the list, where "Analyse" stands.
+    void click_analyse() {
+        const MoveListBox box = move_list_box(coach_rows(&g_app));
+        click(box.x + box.w / 2.0f, box.y + box.h + 16.0f + 32.0f);
+    }
+    std::string marks(int32_t count) {
+        std::string out;
+        for (int32_t t = 1; t <= count; t++) out += std::to_string(turn_mark(t));
+        return out;
+    }
+};
+
+TEST_F(ReviewCoach, RowsComeUnderTheListOnlyInAReview) {
+    struct Case {
+        int variant;
+        const char* moves;
+        int review;
+        int32_t rows;
+    };
+    const Case cases[] = {
+        {1, "c3-c4 d4-c5", 0, 0}, // no review
+        {1, "c3-c4 d4-c5", 1, 1}, // Analyse
+        {0, "e3-e4 d4-f4", 1, 2}, // and the meadow's tables to be solved
+    };
+    for (const Case& c : cases) {
+        start(c.variant, "hh", c.moves);
+        if (c.review) open_review(&g_app, 1);
+        frame();
+        EXPECT_EQ(coach_rows(&g_app), c.rows) << c.variant << " " << c.review;
+        EXPECT_EQ(move_list_button_rows(), c.rows);
+        // Nothing is hinted while a turn is reviewed.
+        EXPECT_EQ(hint_allowed(&g_app), !c.review);
+    }
+}
+
+TEST_F(ReviewCoach, AnalyseMarksTheTurnsAndTheBannerSaysWhatWasBetter) {
+    // The geese give a goose away (d3-d4); the fox takes it and stops short of a second.
+    start(1, "hh", "a4-b4 d4-e4 d3-d4 e4-c4 c4-c4");
+    open_review(&g_app, 3);
+    frame();
+    click_analyse();
+    EXPECT_EQ(analysis_state(position()), analysis_running);
+    ASSERT_EQ(wait_for_analysis(position()), analysis_done);
+    frame();
+    EXPECT_EQ(marks(4), "0011");
+    char text[160];
+    ASSERT_TRUE(analysis_banner(2, text, sizeof text));
+    EXPECT_STREQ(text, "A weaker turn. Better: c3-c4");
+    // Under the review's banner, in its mistake's colour.
+    const Rgba edge = canvas.at(960, 69);
+    EXPECT_EQ(edge.r, 246);
+    EXPECT_EQ(edge.g, 190);
+    // A turn without a mistake has no second line.
+    open_review(&g_app, 1);
+    frame();
+    EXPECT_NE(canvas.at(960, 69).g, 190);
+}
+
+TEST_F(ReviewCoach, LeavingTheReviewStopsTheAnalysisAndKeepsWhatItFound) {
+    start(1, "hh", "a4-b4 d4-e4 b4-b5 e4-f4 b5-a5 f4-f5 a5-a4 f5-e5");
+    open_review(&g_app, 2);
+    frame();
+    click_analyse();
+    ASSERT_EQ(analysis_state(position()), analysis_running);
+    key(SDLK_ESCAPE); // ends the review
+    frame();
+    EXPECT_EQ(reviewed_turn(&g_app), 0);
+    EXPECT_NE(analysis_state(position()), analysis_running);
+    EXPECT_EQ(coach_rows(&g_app), 0);
+    // Analysed again, it goes on and comes to the end.
+    open_review(&g_app, 2);
+    frame();
+    click_analyse();
+    ASSERT_EQ(wait_for_analysis(position()), analysis_done);
+}
+
+TEST_F(ReviewCoach, TheMeadowIsJudgedExactlyInTheReview) {
+    const char* dir = full_tables();
+    if (!dir) GTEST_SKIP() << "QM_SOLVE_TABLES names no folder with the full tables";
+    game_tables_use_dir(dir);
+    start(0, "hh", "e3-e4 d4-f4 e2-e3 f4-f3 c3-c4 f3-d3 d2-e2 d3-d2 c2-c3 d2-c2 e2-d2");
+    open_review(&g_app, 10);
+    frame();
+    EXPECT_EQ(coach_rows(&g_app), 1); // no offer: the tables are there
+    click_analyse();
+    EXPECT_EQ(analysis_state(position()), analysis_done); // at once
+    frame();
+    EXPECT_EQ(marks(11), "00000000022");
+    const Rgba edge = canvas.at(960, 69); // the blunder's red under the banner
+    EXPECT_EQ(edge.r, 255);
+    EXPECT_EQ(edge.g, 110);
 }
 
 class SolveRun : public PlayCoach {
