@@ -82,6 +82,18 @@ int run_click_list(const char* clicks) {
     }
 }
 
+// A hint's search and a game's analysis run in real time: what they found is taken in the
+// frame after they end.
+static void wait_for_background() {
+    App* app = &g_app;
+    for (int i = 0;
+         i < 24000 && (hint_thinking() || analysis_state(app->position) == analysis_running); i++) {
+        SDL_Delay(5);
+        reset_frame_input(&app->input);
+        run_unseen_frame();
+    }
+}
+
 int run_key_list(const char* keys) {
     static const struct {
         const char* name;
@@ -107,15 +119,7 @@ int run_key_list(const char* keys) {
         reset_frame_input(&app->input);
         app->input.key = code;
         run_unseen_frame();
-        // A hint's search and a game's analysis run in real time: what they found is taken in
-        // the frame after they end.
-        for (int i = 0;
-             i < 24000 && (hint_thinking() || analysis_state(app->position) == analysis_running);
-             i++) {
-            SDL_Delay(5);
-            reset_frame_input(&app->input);
-            run_unseen_frame();
-        }
+        wait_for_background();
         app->now += 2000;
     }
 }
@@ -159,6 +163,7 @@ int screenshot_run(App* app, const Options* options) {
 
     if (options->clicks) {
         if (!run_click_list(options->clicks)) return 1;
+        wait_for_background();
         app->toast_start = 0;
         input->mouse_x = options->mouse_x;
         input->mouse_y = options->mouse_y;

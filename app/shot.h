@@ -16,8 +16,9 @@ void scripted_click(const char** cursor, int press);
 // rest of the list is dropped), else 1.
 int run_click_list(const char* clicks);
 // Presses the keys of a list one frame each, 2000 ms apart: single characters as themselves, or
-// space, enter, escape, tab, left, right, home, end; tokens split at spaces. After each key the
-// run waits for a hint's search or a game's analysis that is running. 0 when one asked to quit.
+// space, enter, escape, tab, left, right, home, end; tokens split at spaces. After each key, as
+// after the clicks, the run waits for a hint's search or a game's analysis that is running. 0
+// when one asked to quit.
 int run_key_list(const char* keys);
 // Reads back the frame just drawn and writes it as PNG. 1 when written.
 int save_screenshot(App* app, const char* path);

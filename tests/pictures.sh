@@ -34,15 +34,19 @@ winter_chain="a4-b4 d4-e4 d3-d4 e4-c4"
 asalto_chain="a4-a5 e6-e7 c4-c5 c6-c4"
 # A fox's chain of two captures that ends where no third one is left (meadow).
 meadow_double_chain="c3-c4 d4-b4 c2-c3 b4-b3 c1-c2 b3-d3 d3-f3"
+# The geese give a goose away (d3-d4) and the fox stops short of a second; an officer must take
+# twice next.
+winter_slip="a4-b4 d4-e4 d3-d4 e4-c4 c4-c4"
+asalto_forced="a4-a5 c6-c7 b4-b5 c7-c6 b3-b4 c6-d6 g4-g5 d6-c5 e4-e5"
 
-# One picture a line: its name, the saves folder it starts from (see prepare_folder) and the
-# options of its run. Clicks land on board points, which on the menus lie on buttons: g5 is the
-# title's first button, g3 its fourth; g5 the saved-games list's third "Load"; e3 the result
-# panel's "View board". Clicks at X,Y land off the board: 960,485 on the in-game menu's "Load
-# game", 1700,547 and 1700,579 on the move list's first and second lines, 1220,34 on the review
-# banner's "Play from here". "--anim" below 600 shows the last move in flight; "--anim 5000"
-# only sets the clock (and with it the pulse of the marks) to another fixed time than a
-# screenshot run's own.
+# One picture a line: its name, the saves folder it starts from (see prepare_folder) and the options
+# of its run. Clicks land on board points, which on the menus lie on buttons: g5 is the title's
+# first button, g3 its fourth; g5 the saved-games list's third "Load"; e3 the result panel's "View
+# board". Clicks at X,Y land off the board: 960,485 on the in-game menu's "Load game", 1700,547,
+# 1700,579 and 1700,611 on the move list's first three lines, 1220,34 on the review banner's "Play
+# from here", 1700,864 on the review's "Analyse" under the list. "--anim" below 600 shows the last
+# move in flight; "--anim 5000" only sets the clock (and with it the pulse of the marks) to another
+# fixed time than a screenshot run's own.
 table() {
   cat <<'EOF'
 title                   empty     --screen title
@@ -88,12 +92,15 @@ winter-capture          empty     --variant winter --players hh --moves "c3-c4 d
 winter-chain            empty     --variant winter --players hh --moves "$winter_chain" --anim 5000
 winter-result           empty     --variant winter --players hh --moves "$winter_geese_win" --anim 5000
 winter-menu             empty     --variant winter --players hh --moves "$winter_chain" --screen menu --anim 5000
+winter-hint             empty     --variant winter --players hc --moves a4-b4 --keys h --anim 5000
+winter-review-analysed  empty     --variant winter --players hh --moves "$winter_slip" --clicks "1700,611 1700,864" --anim 5000
 asalto-start            empty     --variant asalto --players hh
 asalto-select           empty     --variant asalto --players hh --clicks d4 --anim 5000
 asalto-must-jump        empty     --variant asalto --players hh --moves "a4-a5 e6-e7 c4-c5" --clicks c6 --anim 5000
 asalto-capture          empty     --variant asalto --players hh --moves "$asalto_chain" --anim 250
 asalto-chain            empty     --variant asalto --players hh --moves "$asalto_chain" --anim 5000
 asalto-review           empty     --variant asalto --players hh --moves "$asalto_chain" --clicks 1700,579 --anim 5000
+asalto-hint-chain       empty     --variant asalto --players hh --moves "$asalto_forced" --keys h --anim 5000
 asalto-result           empty     --variant asalto --players cc --moves "$asalto_soldiers_win" --anim 5000
 lesson-meadow-1         empty     --lesson 1
 lesson-meadow-1-done    empty     --lesson 1 --clicks "d4>d5" --anim 5000
