@@ -14,7 +14,7 @@ struct App;
 struct SolveReader;
 
 // Whether a hint may be asked for now: a person on turn in a game that goes on, the menu
-// closed, no move animating, not in a lesson, no hint search already running.
+// closed, no move animating, no turn reviewed, not in a lesson, no hint search already running.
 int hint_allowed(const App* app);
 // Asks for one: at once with the tables, else starts the search.
 void ask_hint(App* app);
