@@ -21,6 +21,7 @@ constexpr Colour kBlunderText = rgba(255, 110, 80);
 
 struct Coach {
     int32_t was_reviewing;
+    int32_t rows; // the rows under the list as the coach last set them
     int32_t mark_count;
     int8_t marks[kMaxHistory];
 };
@@ -67,7 +68,10 @@ void coach_before_list(App* app) {
     // Leaving the review, or the menu (the way off the screen), stops the search.
     if ((g_coach.was_reviewing && !reviewing) || app->play.menu_open) analysis_cancel();
     g_coach.was_reviewing = reviewing;
-    set_move_list_button_rows(coach_rows(app));
+    // Set only when they change: the list keeps what others set meanwhile.
+    const int32_t rows = coach_rows(app);
+    if (rows != g_coach.rows) set_move_list_button_rows(rows);
+    g_coach.rows = rows;
     sync_marks(app);
 }
 

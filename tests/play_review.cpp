@@ -305,15 +305,18 @@ TEST_F(PlayReview, TheListScrollsAndTakesClicks) {
     EXPECT_EQ(g_app.input.released, 0);
     step();
     EXPECT_TRUE(highlighted(0, kAccent));
-    // Stepping on brings the reviewed turn into view.
+    // Stepping on brings the reviewed turn into view; in a review the analysis row stands under
+    // the list, which shows fewer lines.
+    const int32_t review_rows = move_list_rows(move_list_box(1));
     for (int i = 0; i < rows; i++) key(SDLK_RIGHT);
     EXPECT_EQ(reviewed_turn(&g_app), rows + 1);
-    EXPECT_EQ(move_list_top(), 1);
-    EXPECT_TRUE(highlighted(rows - 1, kAccent));
+    EXPECT_EQ(move_list_top(), rows + 1 - review_rows);
+    EXPECT_TRUE(highlighted(review_rows - 1, kAccent));
     // A click on the latest line ends the review.
     scroll(-100.0f);
-    click(line_x(), line_y(rows - 1));
+    click(line_x(), line_y(review_rows - 1));
     EXPECT_EQ(reviewed_turn(&g_app), 0);
+    step();
     // A new turn is followed while the end of the list is in view, not once scrolled away.
     scroll(2.0f);
     play_words("c7-d7");
