@@ -6,6 +6,7 @@
 #include "board/looks.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
+#include "play/feedback.h"
 #include "play/panels.h"
 #include "play/turn.h"
 #include "rules/position.h"
@@ -30,6 +31,8 @@ constexpr Colour kTargetRing = rgba(160, 255, 175, 240);
 constexpr Colour kSelectedRing = rgba(246, 190, 80);
 constexpr Colour kHoverRing = rgba(246, 240, 222);
 constexpr Colour kBeatenGlow = rgba(255, 70, 40, 150);
+constexpr Colour kFocusLine = rgba(255, 255, 255);
+constexpr Colour kFocusShadow = rgba(0, 0, 0, 140);
 
 bool valid_point(int32_t p) {
     return p >= 0 && p < kPointCount;
@@ -49,6 +52,50 @@ void draw_side_piece(const App* app, int32_t side, float x, float y, float size,
                      uint8_t alpha) {
     const int32_t kind = piece_kind_for(app->position.variant, side);
     draw_piece(app->renderer, kind, app->play.players[side & 1].look, x, y, size, lift, alpha);
+}
+
+// How far a piece that cannot move is shaken sideways now: three swings that die away.
+float shake_offset(const App* app, Point p, float h) {
+    const PlayState& play = app->play;
+    if (!play.shake_start || p != play.shake_point) return 0.0f;
+    const int64_t elapsed = since(app->now, play.shake_start);
+    if (elapsed < 0 || elapsed >= static_cast<int64_t>(kShakeMs)) return 0.0f;
+    const float t = static_cast<float>(elapsed) / static_cast<float>(kShakeMs);
+    return 0.07f * h * std::sin(6.0f * kPi * t) * (1.0f - t);
+}
+
+// A point the selected piece cannot reach: its mark glows red once, up and down again.
+void draw_refused_flash(App* app, const float* pos_x, const float* pos_y, float h) {
+    const PlayState& play = app->play;
+    if (!play.flash_start || !valid_point(play.flash_point)) return;
+    const int64_t elapsed = since(app->now, play.flash_start);
+    if (elapsed < 0 || elapsed >= static_cast<int64_t>(kFlashMs)) return;
+    const float t = static_cast<float>(elapsed) / static_cast<float>(kFlashMs);
+    const uint32_t alpha = static_cast<uint32_t>(235.0f * std::sin(kPi * t));
+    const float r = 0.2f * h;
+    fill_ellipse(app->renderer, pos_x[play.flash_point], pos_y[play.flash_point], r, r,
+                 rgba(235, 50, 40, alpha));
+}
+
+// The keyboard's focus: four corner marks around the point's hit box, white on a dark edge.
+void draw_focus(App* app, const BoardPlacement& placement, float px, float py) {
+    const float d = variant_row(placement.variant).geometry.spacing * placement.size;
+    const float half = 0.46f * d;
+    const float cy = py - 0.18f * d;
+    const float arm = 0.2f * d;
+    const float width = 0.04f * d;
+    for (int pass = 0; pass < 2; pass++) {
+        const Colour colour = pass == 0 ? kFocusShadow : kFocusLine;
+        const float w = pass == 0 ? width + 4.0f : width;
+        for (int corner = 0; corner < 4; corner++) {
+            const float sx = corner & 1 ? 1.0f : -1.0f;
+            const float sy = corner & 2 ? 1.0f : -1.0f;
+            const float x = px + sx * half;
+            const float y = cy + sy * half;
+            draw_thick_line(app->renderer, x, y, x - sx * arm, y, w, colour);
+            draw_thick_line(app->renderer, x, y, x, y - sy * arm, w, colour);
+        }
+    }
 }
 
 } // namespace
@@ -249,6 +296,12 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
         }
     }
 
+    // The refused target's red flash; the officers that must jump.
+    draw_refused_flash(app, pos_x, pos_y, h);
+    if (play.flash_start || play.shake_start) throbs = true;
+    bool must_jump[kPointCount] = {};
+    if (hover_marks) forced_jumpers(position, must_jump);
+
     // 7. The pieces, each with at most one ring under it, and the preview on a hovered target.
     const Colour take_ring = rgba(255, 80, 60, static_cast<uint32_t>(110.0f * pulse + 140.0f));
     const bool flock_won = position.winner == kFlock;
@@ -264,14 +317,20 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
             continue;
         }
         if (p == anim_hidden || p == dragged) continue;
+        const float shaken_x = px + shake_offset(app, p, h);
         const Side side = content == hunter_piece ? kHunter : kFlock;
         if (flock_won && side == kHunter) {
             throbs = true;
             const float glow = (0.05f * pulse + 0.5f) * h;
             fill_ellipse(renderer, px, py, glow, glow, kBeatenGlow);
         }
+        if (must_jump[p]) {
+            throbs = true;
+            draw_ring(renderer, px, py, 0.58f * h, 0.05f * h,
+                      rgba(246, 190, 80, static_cast<uint32_t>(150.0f * pulse + 100.0f)));
+        }
         if (p == play.selected) {
-            draw_ring(renderer, px, py, 0.46f * h, 0.09f * h, kSelectedRing);
+            draw_ring(renderer, shaken_x, py, 0.46f * h, 0.09f * h, kSelectedRing);
         } else if (hover_marks && p == play.hover && side == to_move &&
                    (position.jumping_piece == -1 || p == position.jumping_piece)) {
             draw_ring(renderer, px, py, 0.46f * h, 0.06f * h, kHoverRing);
@@ -279,7 +338,7 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
             throbs = true;
             draw_ring(renderer, px, py, 0.46f * h, 0.09f * h, take_ring);
         }
-        draw_side_piece(app, side, px, py, h, 0.0f, 255);
+        draw_side_piece(app, side, shaken_x, py, h, 0.0f, 255);
     }
 
     // 8. The taken piece waits at its point until the capture animation starts, then flies to
@@ -316,6 +375,11 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
         draw_side_piece(app, side, lerp(pos_x[play.anim_from], pos_x[play.anim_to], t),
                         lerp(pos_y[play.anim_from], pos_y[play.anim_to], t), h,
                         std::sin(kPi * t) * height, 255);
+    }
+
+    // The keyboard's focus, where the board takes a person's keys.
+    if (play.focus_shown && hover_marks && valid_point(play.focus)) {
+        draw_focus(app, placement, pos_x[play.focus], pos_y[play.focus]);
     }
 
     // 10. The dragged piece, picked up and a little larger, its body under the pointer.

@@ -11,6 +11,7 @@
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
+#include "play/feedback.h"
 #include "play/setup.h"
 #include "play/turn.h"
 #include "store/autosave.h"
@@ -53,6 +54,10 @@ const char* side_status(const App* app, int32_t side, Colour* colour) {
     }
     if (position.winner != -1 || position.side_to_move != side) return nullptr;
     if (app->play.players[side].computer) return computer_status(app);
+    if (const char* notice = board_notice(app)) {
+        *colour = kAccent;
+        return notice;
+    }
     if (position.jumping_piece != -1) {
         *colour = kAccent;
         return variant.forced_capture ? "You must jump again" : "Jump again, or stop";
@@ -143,7 +148,13 @@ void draw_side_panel_contents(App* app, int32_t side) {
     }
     Colour colour = kMainText;
     const char* status = side_status(app, side, &colour);
-    if (status) draw_text(r, x + 24.0f, 170.0f, 2.4f, colour, "%s", status);
+    if (status) {
+        // A longer line (why a click was refused) is drawn smaller to fit the panel.
+        float scale = 2.4f;
+        while (scale > 1.7f && measure_text(status, scale) > 332.0f) scale -= 0.1f;
+        const float y = 170.0f + 0.5f * (text_line_height(2.4f) - text_line_height(scale));
+        draw_text(r, x + 24.0f, y, scale, colour, "%s", fit_text(status, scale, 332.0f));
+    }
     fill_rect(r, x + 24.0f, 212.0f, 332.0f, 2.0f, (kBorder & 0x00ffffffu) | (120u << 24));
     draw_goal(app, side, x);
 }

@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/sound.h"
+#include "play/feedback.h"
 #include "play/worker.h"
 #include "store/autosave.h"
 
@@ -92,6 +93,8 @@ static void reset_play_state(App* app) {
         play->selected = position.jumping_piece;
     }
     play->dragging = 0;
+    clear_board_feedback(app);
+    play->focus_shown = 0;
 }
 
 void start_game(App* app) {

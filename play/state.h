@@ -10,6 +10,11 @@
 
 constexpr int kNameBytes = 24; // longest name kept, in bytes
 
+// How long the board's feedback on a refused click lasts, in milliseconds.
+constexpr uint64_t kShakeMs = 250;   // a piece that cannot move shakes
+constexpr uint64_t kFlashMs = 300;   // a point out of reach flashes red
+constexpr uint64_t kNoticeMs = 3000; // the status line says why
+
 // A name holds no control bytes (below 0x20, and 0x7F): they would draw as boxes and run the
 // name into the text after it.
 constexpr bool is_name_byte(unsigned char byte) {
@@ -63,6 +68,18 @@ struct PlayState {
     uint64_t capture_start;
     int32_t taken_point;
     int32_t capture_sound_done;
+    // Feedback on a refused click (start times of the frame clock, 0 for none).
+    int32_t shake_point;
+    uint64_t shake_start;
+    int32_t flash_point;
+    uint64_t flash_start;
+    char notice[80]; // why, in the status line of the side to move
+    uint64_t notice_start;
+    // The keyboard's focus on the board: shown after an arrow key, hidden when the pointer moves.
+    int32_t focus;
+    int32_t focus_shown;
+    float focus_mouse_x;
+    float focus_mouse_y;
     SDL_Thread* worker;
     SharedInt worker_done;
     SharedInt worker_cancel; // the search's stop flag

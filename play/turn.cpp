@@ -8,6 +8,7 @@
 #include "draw/shapes.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
+#include "play/feedback.h"
 #include "play/panels.h"
 #include "play/setup.h"
 #include "play/worker.h"
@@ -41,6 +42,7 @@ void move_selected(App* app, Point target) {
     const Move move = make_move(play->selected, target);
     if (!is_legal_move(app->position, move)) {
         play->dragging = 0;
+        refuse_target(app, target);
         return;
     }
     const int dragged = play->dragging;
@@ -88,6 +90,7 @@ void after_move(App* app, int dragged) {
     play->win_sound_done = 0;
     play->view_board = 0;
     play->dragging = 0;
+    clear_board_feedback(app);
     if (app->position.winner != -1) {
         play->selected = -1;
         play->result_at = app->now + kResultDelayMs;
@@ -117,14 +120,18 @@ void handle_board_pointer(App* app) {
             if (in.released && s != -1) play->dragging = 0;
             return;
         }
-        if (own_piece_at(position, h) && !(h != s && position.jumping_piece != -1)) {
+        if (own_piece_at(position, h)) {
             if (h == s) {
                 if (in.released) release_on_selected(app);
                 return;
             }
-            play->selected = h;
-            play->dragging = in.released ? 0 : 1;
-            return;
+            // A piece that may not or cannot move says why instead.
+            if (refuse_selection(app, h)) return;
+            if (position.jumping_piece == -1) {
+                play->selected = h;
+                play->dragging = in.released ? 0 : 1;
+                return;
+            }
         }
         // A target (during a jump sequence another own piece counts as one, never legal).
         if (!in.released || s == -1) return;
@@ -180,6 +187,7 @@ void undo_turn(App* app) {
     play->anim_start = 0;
     play->view_board = 0;
     play->turn_start = app->now;
+    clear_board_feedback(app);
     play_sound(sound_undo);
     if (!play->lesson_mode) autosave(app);
 }
@@ -215,7 +223,9 @@ void play_screen(App* app) {
     }
     const int save_enabled = !overlay;
 
+    update_board_feedback(app);
     play->hover = input_on ? board_point_at(placement, in->mouse_x, in->mouse_y) : -1;
+    if (input_on) board_keys(app);
     draw_side_panel_contents(app, kFlock);
     draw_side_panel_contents(app, kHunter);
     draw_board_contents(app, placement);
