@@ -34,12 +34,14 @@ const OptionEntry kOptionTable[] = {
     {"--saves", "a folder", text_value, &Options::saves, nullptr},
     {"--moves", "a move list", text_value, &Options::moves, nullptr},
     {"--clicks", "a click list", text_value, &Options::clicks, nullptr},
+    {"--keys", "a key list", text_value, &Options::keys, nullptr},
     {"--variant", "a variant id", text_value, &Options::variant, nullptr},
     {"--players", "two letters", text_value, &Options::players, nullptr},
     {"--demo", "a number", number_value, nullptr, &Options::demo},
     {"--lesson", "a number", number_value, nullptr, &Options::lesson},
     {"--wait", "a number of milliseconds", number_value, nullptr, &Options::wait},
     {"--anim", "a number of milliseconds", number_value, nullptr, &Options::anim},
+    {"--after", "a number of milliseconds", number_value, nullptr, &Options::after},
     {"--mouse", "a point X,Y", point_value, nullptr, nullptr},
 };
 
@@ -75,6 +77,7 @@ void store_value(const OptionEntry& entry, const char* value, Options* options) 
 void option_defaults(Options* options) {
     *options = Options{};
     options->anim = -1;
+    options->after = -1;
     options->mouse_x = -1.0f;
     options->mouse_y = -1.0f;
 }
@@ -121,6 +124,10 @@ int print_info_option(int argc, char** argv) {
                 "  --saves FOLDER    keep settings and saved games in FOLDER (made if missing)\n"
                 "  --shot FILE       draw one frame unattended, write it as a PNG file, exit\n"
                 "  --clicks LIST     screenshot runs: click or drag at named points (d5>d4 c3)\n"
+                "  --keys LIST       screenshot runs: then press keys (up down left right enter\n"
+                "                    space escape)\n"
+                "  --after MS        screenshot runs: the last click or key MS milliseconds long,\n"
+                "                    the picture MS after it (2000 without it)\n"
                 "  --wait MS         screenshot runs: live frames for MS milliseconds first\n"
                 "  --anim MS         show the last scripted move's animation MS milliseconds in\n"
                 "  --mouse X,Y       screenshot runs: the pointer, in 1920x1080 coordinates\n"

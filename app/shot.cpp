@@ -1,11 +1,25 @@
 #include "app/shot.h"
 
+#include <cstring>
+
 #include "board/view.h"
 #include "draw/png.h"
 #include "play/turn.h"
 #include "rules/board.h"
 
+namespace {
+
+// How far the clock moves on after each scripted click or key, and after the last one.
+uint64_t script_gap = 2000;
+uint64_t last_gap = 2000;
+
+} // namespace
+
 void scripted_click(const char** cursor, int press) {
+    scripted_click_gap(cursor, press, script_gap);
+}
+
+void scripted_click_gap(const char** cursor, int press, uint64_t gap) {
     App* app = &g_app;
     const Point point = parse_point(cursor);
     if (point < 0) return;
@@ -16,7 +30,7 @@ void scripted_click(const char** cursor, int press) {
     input->pressed = press ? 1 : 0;
     input->released = press ? 0 : 1;
     run_unseen_frame();
-    app->now += 2000;
+    app->now += gap;
     input->pressed = 0;
     input->released = 0;
     // The tutorial judges a move in the frame after it is made.
@@ -41,17 +55,58 @@ int run_click_list(const char* clicks) {
         // A long list must stay stoppable, as the live frames are.
         if (quit_requested()) return 0;
         const char* first = cursor;
-        scripted_click(&cursor, 1);
+        const char* rest = cursor;
+        while (*rest && *rest != ' ') rest++;
+        while (*rest == ' ') rest++;
+        const uint64_t gap = *rest ? script_gap : last_gap; // the last click's own pace
+        scripted_click_gap(&cursor, 1, gap);
         // Without a square name read the token does nothing (">d4" must not release at d4).
         if (cursor != first) {
             if (*cursor == '>') {
                 cursor++;
-                scripted_click(&cursor, 0);
+                scripted_click_gap(&cursor, 0, gap);
             } else {
-                scripted_click(&first, 0);
+                scripted_click_gap(&first, 0, gap);
             }
         }
         while (*cursor && *cursor != ' ') cursor++;
+    }
+}
+
+int32_t key_of_name(const char* name, size_t length) {
+    struct KeyName {
+        const char* name;
+        int32_t key;
+    };
+    static const KeyName kKeys[] = {
+        {"up", SDLK_UP},       {"down", SDLK_DOWN},   {"left", SDLK_LEFT},
+        {"right", SDLK_RIGHT}, {"enter", SDLK_RETURN}, {"space", SDLK_SPACE},
+        {"escape", SDLK_ESCAPE},
+    };
+    for (const KeyName& k : kKeys) {
+        if (std::strlen(k.name) == length && std::strncmp(k.name, name, length) == 0) return k.key;
+    }
+    return 0;
+}
+
+int run_key_list(const char* keys, uint64_t last) {
+    App* app = &g_app;
+    const char* cursor = keys;
+    for (;;) {
+        while (*cursor == ' ') cursor++;
+        if (!*cursor) return 1;
+        if (quit_requested()) return 0;
+        const char* name = cursor;
+        while (*cursor && *cursor != ' ') cursor++;
+        const int32_t key = key_of_name(name, static_cast<size_t>(cursor - name));
+        const char* rest = cursor;
+        while (*rest == ' ') rest++;
+        if (key == 0) continue; // an unknown name presses nothing
+        app->input.key = key;
+        app->input.key_mod = 0;
+        run_unseen_frame();
+        app->input.key = 0;
+        app->now += *rest ? script_gap : last;
     }
 }
 
@@ -92,12 +147,18 @@ int screenshot_run(App* app, const Options* options) {
         app->now = start + 5000;
     }
 
+    const uint64_t after = options->after >= 0 ? static_cast<uint64_t>(options->after) : 2000;
     if (options->clicks) {
-        if (!run_click_list(options->clicks)) return 1;
+        // With keys to follow, the last click is not the last thing before the picture.
+        last_gap = options->keys ? script_gap : after;
+        const int done = run_click_list(options->clicks);
+        last_gap = script_gap;
+        if (!done) return 1;
         app->toast_start = 0;
         input->mouse_x = options->mouse_x;
         input->mouse_y = options->mouse_y;
     }
+    if (options->keys && !run_key_list(options->keys, after)) return 1;
 
     // What the frame before the picture changes shows in the picture; only the picture is
     // drawn, and never presented, so the frame read back is the one just drawn.

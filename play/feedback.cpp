@@ -117,7 +117,7 @@ int refuse_selection(App* app, Point p) {
     const SideWords& words = variant_row(position.variant).words[position.side_to_move & 1];
     set_notice(app, "This %s cannot move", words.piece);
     play->selected = p;
-    play->dragging = 0;
+    play->dragging = app->input.released ? 0 : 1; // picked up as any piece is
     play->shake_point = p;
     play->shake_start = app->now > 0 ? app->now : 1;
     redraw_next(app);
@@ -159,6 +159,7 @@ void update_board_feedback(App* app) {
             play->shake_start = 0;
             if (play->selected == play->shake_point) {
                 play->selected = person_to_move(app) ? app->position.jumping_piece : -1;
+                play->dragging = 0;
             }
         } else {
             redraw_next(app);

@@ -15,8 +15,8 @@ const char* refused_move_reason(const Position& position, Move move);
 int32_t forced_jumpers(const Position& position, bool out[kPointCount]);
 
 // A press that would select the own piece at p. 1 when it is refused: an officer that may not
-// move while another must jump is not selected; a piece without a move is selected, shaken and
-// dropped once the shake is over. Either way the status line says why.
+// move while another must jump is not selected; a piece without a move is selected as any
+// piece is, shaken, and dropped once the shake is over. Either way the status line says why.
 int refuse_selection(App* app, Point p);
 // A click on p that the selected piece cannot reach: an empty point flashes red, and the status
 // line says why when a rule does.
