@@ -79,8 +79,8 @@ int32_t key_of_name(const char* name, size_t length) {
         int32_t key;
     };
     static const KeyName kKeys[] = {
-        {"up", SDLK_UP},       {"down", SDLK_DOWN},   {"left", SDLK_LEFT},
-        {"right", SDLK_RIGHT}, {"enter", SDLK_RETURN}, {"space", SDLK_SPACE},
+        {"up", SDLK_UP},         {"down", SDLK_DOWN},    {"left", SDLK_LEFT},
+        {"right", SDLK_RIGHT},   {"enter", SDLK_RETURN}, {"space", SDLK_SPACE},
         {"escape", SDLK_ESCAPE},
     };
     for (const KeyName& k : kKeys) {

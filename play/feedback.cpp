@@ -108,8 +108,9 @@ int refuse_selection(App* app, Point p) {
     if (count > 0 && !jumpers[p]) {
         // With two officers the one that must jump is the other; otherwise any of them.
         const int two = variant_table[known_variant(position.variant)].hunter_count == 2;
-        set_notice(app, "%s", two && (count == 1 || jumping != -1) ? "The other officer must jump"
-                                                                   : "An officer must jump");
+        set_notice(app, "%s",
+                   two && (count == 1 || jumping != -1) ? "The other officer must jump"
+                                                        : "An officer must jump");
         play->dragging = 0;
         return 1;
     }
@@ -180,7 +181,8 @@ void update_board_feedback(App* app) {
         }
     }
     const FrameInput& in = app->input;
-    if (play->focus_shown && (in.mouse_x != play->focus_mouse_x || in.mouse_y != play->focus_mouse_y)) {
+    if (play->focus_shown &&
+        (in.mouse_x != play->focus_mouse_x || in.mouse_y != play->focus_mouse_y)) {
         play->focus_shown = 0;
     }
 }
@@ -244,6 +246,9 @@ void board_keys(App* app) {
     if (!play->focus_shown) return;
     play->hover = play->focus;
     if ((in->key == SDLK_RETURN || in->key == SDLK_SPACE) && plain) {
+        // On the piece in mid-jump a click would do nothing: the key ends the turn as it would
+        // without the ring.
+        if (play->focus == app->position.jumping_piece && can_end_turn(app)) return;
         in->key = 0;
         click_point(app, play->focus);
         redraw_next(app);

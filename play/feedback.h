@@ -33,8 +33,9 @@ void update_board_feedback(App* app);
 
 // Where the board takes input, after hover was set from the pointer: the arrow keys move the
 // focus ring to the nearest point in their direction (the first press puts it on the selected
-// piece, or on d4), and Enter or Space with the ring shown click the focused point. The keys it
-// uses are consumed; while the ring shows, hover is the focused point.
+// piece, or on d4), and Enter or Space with the ring shown click the focused point (on a piece
+// in mid-jump that may stop they end the turn, as without the ring). The keys it uses are
+// consumed; while the ring shows, hover is the focused point.
 void board_keys(App* app);
 // The point that an arrow (direction 0 up, 2 right, 4 down, 6 left) moves the focus to from
 // `from`: the nearest point that lies that way, preferring straight over sideways; `from` when
