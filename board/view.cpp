@@ -324,7 +324,7 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
             const float glow = (0.05f * pulse + 0.5f) * h;
             fill_ellipse(renderer, px, py, glow, glow, kBeatenGlow);
         }
-        if (must_jump[p]) {
+        if (must_jump[p] && p != play.selected) { // once selected, its own ring says enough
             throbs = true;
             draw_ring(renderer, px, py, 0.58f * h, 0.05f * h,
                       rgba(246, 190, 80, static_cast<uint32_t>(150.0f * pulse + 100.0f)));

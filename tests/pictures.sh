@@ -38,7 +38,8 @@ asalto_chain="a4-a5 e6-e7 c4-c5 c6-c4"
 # title's first button, g3 its fourth; d5 is the in-game menu's "Load game"; g5 the saved-games
 # list's third "Load"; e3 the result panel's "View board". "--anim" below 600 shows the last
 # move in flight; "--anim 5000" only sets the clock (and with it the pulse of the marks) to
-# another fixed time than a screenshot run's own.
+# another fixed time than a screenshot run's own; "--after" catches the last click's shake or
+# flash while it runs.
 table() {
   cat <<'EOF'
 title                   empty     --screen title
@@ -70,6 +71,9 @@ meadow-capture          empty     --players hh --moves "c3-c4 d4-b4" --anim 200
 meadow-chain            empty     --players hh --moves "$meadow_chain" --anim 5000
 meadow-chain-done       empty     --players hh --moves "$meadow_chain" --clicks f3
 meadow-marks            empty     --players hh --moves "c3-c4 d4-b4 e3-e4 b4-b5 d2-d3"
+meadow-focus            empty     --players hh --keys "down down left enter up"
+meadow-shake            empty     --players hh --clicks c1 --after 31
+meadow-flash            empty     --players hh --clicks "c3 c5" --after 75
 meadow-bare             bare      --players hh --moves c3-c4 --clicks d4
 meadow-computers        experts   --clicks g5 --anim 5000
 meadow-result           empty     --moves "$meadow_fox_wins"
@@ -84,6 +88,7 @@ winter-menu             empty     --variant winter --players hh --moves "$winter
 asalto-start            empty     --variant asalto --players hh
 asalto-select           empty     --variant asalto --players hh --clicks d4 --anim 5000
 asalto-must-jump        empty     --variant asalto --players hh --moves "a4-a5 e6-e7 c4-c5" --clicks c6 --anim 5000
+asalto-other-officer    empty     --variant asalto --players hh --moves "a4-a5 e6-e7 c4-c5" --clicks e7 --after 100
 asalto-capture          empty     --variant asalto --players hh --moves "$asalto_chain" --anim 250
 asalto-chain            empty     --variant asalto --players hh --moves "$asalto_chain" --anim 5000
 asalto-result           empty     --variant asalto --players cc --moves "$asalto_soldiers_win" --anim 5000
@@ -92,10 +97,12 @@ lesson-meadow-1-done    empty     --lesson 1 --clicks "d4>d5" --anim 5000
 lesson-meadow-2-wrong   empty     --lesson 2 --clicks "d4>e4" --anim 5000
 lesson-meadow-3-half    empty     --lesson 3 --clicks "d5>d3" --anim 5000
 lesson-meadow-3-done    empty     --lesson 3 --clicks "d5>d3 d3>b3" --anim 5000
+lesson-meadow-4-back    empty     --lesson 4 --clicks "c3 c2"
 lesson-meadow-6-done    empty     --lesson 6 --clicks "d6>c6" --anim 5000
 lesson-winter-1         empty     --variant winter --lesson 1 --anim 5000
 lesson-winter-4-done    empty     --variant winter --lesson 4 --clicks "d3>d2" --anim 5000
 lesson-asalto-1         empty     --variant asalto --lesson 1 --anim 5000
+lesson-asalto-2-step    empty     --variant asalto --lesson 2 --clicks "d5 c5"
 lesson-asalto-5-done    empty     --variant asalto --lesson 5 --clicks "d3>d4" --anim 5000
 lesson-asalto-6-done    empty     --variant asalto --lesson 6 --clicks "c4>c5" --anim 5000
 EOF
