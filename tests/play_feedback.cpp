@@ -157,6 +157,22 @@ TEST_F(PlayFeedback, EnterWithTheRingClicksTheFocusedPoint) {
     EXPECT_EQ(g_app.play.selected, -1);
 }
 
+// The tutorial's board takes the same keys: "The fox moves" solved without the mouse.
+TEST_F(PlayFeedback, ALessonSolvedByArrowKeysAndEnter) {
+    start(0, "hh");
+    start_tutorial(&g_app, 0, 0);
+    idle();
+    key(SDLK_RIGHT); // the ring appears on d4, where the fox stands
+    EXPECT_EQ(g_app.play.focus, point_of("d4"));
+    key(SDLK_RETURN);
+    EXPECT_EQ(g_app.play.selected, point_of("d4"));
+    key(SDLK_UP);
+    key(SDLK_RETURN);
+    ASSERT_EQ(position().move_count, 1);
+    frame_at(g_app.now + 1000); // judged once the slide is over
+    EXPECT_EQ(tutorial_state().result, 1);
+}
+
 TEST(FocusStep, GoesToTheNearestPointThatLiesTheArrowsWay) {
     struct Case {
         const char* from;
