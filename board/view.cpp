@@ -6,7 +6,6 @@
 #include "board/looks.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
-#include "play/feedback.h"
 #include "play/panels.h"
 #include "play/turn.h"
 #include "rules/position.h"

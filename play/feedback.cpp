@@ -83,22 +83,6 @@ const char* refused_move_reason(const Position& position, Move move) {
     return nullptr;
 }
 
-int32_t forced_jumpers(const Position& position, bool out[kPointCount]) {
-    for (Point p = 0; p < kPointCount; p++) out[p] = false;
-    if (!variant_table[known_variant(position.variant)].forced_capture) return 0;
-    if (position.winner != -1 || position.side_to_move != kHunter) return 0;
-    Move moves[kMaxLegalMoves];
-    const int32_t count = legal_moves(position, moves);
-    int32_t jumpers = 0;
-    for (int32_t i = 0; i < count; i++) {
-        const Point from = move_from(moves[i]);
-        if (captured_point(position, moves[i]) == -1 || out[from]) continue;
-        out[from] = true;
-        jumpers++;
-    }
-    return jumpers;
-}
-
 int refuse_selection(App* app, Point p) {
     PlayState* play = &app->play;
     const Position& position = app->position;

@@ -11,8 +11,6 @@ struct App;
 // The rule that refuses a move of the side to move onto an empty point, in words ("Geese never
 // step back in the Summer Meadow"), or nullptr when the move is legal or no rule explains it.
 const char* refused_move_reason(const Position& position, Move move);
-// Marks the hunter's pieces that can jump while a jump is forced (asalto); their number.
-int32_t forced_jumpers(const Position& position, bool out[kPointCount]);
 
 // A press that would select the own piece at p. 1 when it is refused: an officer that may not
 // move while another must jump is not selected; a piece without a move is selected as any
