@@ -118,7 +118,16 @@ void refuse_target(App* app, Point p) {
     redraw_next(app);
     if (play->selected < 0) return;
     const char* reason = refused_move_reason(position, make_move(play->selected, p));
-    if (reason) set_notice(app, "%s", reason);
+    if (reason) {
+        set_notice(app, "%s", reason);
+    } else {
+        clear_board_notice(app); // an earlier reason would not be this click's
+    }
+}
+
+void clear_board_notice(App* app) {
+    app->play.notice[0] = '\0';
+    app->play.notice_start = 0;
 }
 
 const char* board_notice(const App* app) {
@@ -130,8 +139,7 @@ const char* board_notice(const App* app) {
 
 void clear_board_feedback(App* app) {
     PlayState* play = &app->play;
-    play->notice[0] = '\0';
-    play->notice_start = 0;
+    clear_board_notice(app);
     play->shake_start = 0;
     play->flash_start = 0;
 }

@@ -22,6 +22,8 @@ void refuse_target(App* app, Point p);
 // The text of the status line's notice while it lasts (in a lesson until the next move or
 // lesson), else nullptr.
 const char* board_notice(const App* app);
+// Forgets the notice: a piece was selected, a click was refused for another reason.
+void clear_board_notice(App* app);
 // Forgets the notice, the shake and the flash: a move was made, a lesson starts.
 void clear_board_feedback(App* app);
 // First thing in a frame of a screen with a board: ends what has run its time (a shaken piece

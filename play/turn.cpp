@@ -130,6 +130,7 @@ void handle_board_pointer(App* app) {
             if (position.jumping_piece == -1) {
                 play->selected = h;
                 play->dragging = in.released ? 0 : 1;
+                clear_board_notice(app);
                 return;
             }
         }

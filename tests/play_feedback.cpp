@@ -68,6 +68,9 @@ TEST_F(PlayFeedback, RefusedClicksSayWhy) {
          nullptr},
         {2, 2, "", "c7", "The other officer must jump", nullptr, nullptr, nullptr},
         {2, 2, "", "d5 c5", "An officer who can jump must jump", "d5", nullptr, "c5"},
+        // A reason lasts until the next piece is picked up or another click is refused.
+        {2, 2, "", "c7 d5", "", "d5", nullptr, nullptr},
+        {0, 4, "", "c3 c2 a3", "", "c3", nullptr, "a3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.variant) + " lesson " + std::to_string(c.lesson) + ": " +
