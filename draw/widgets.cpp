@@ -2,6 +2,7 @@
 
 #include "app/app.h"
 #include "app/sound.h"
+#include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
 
@@ -9,12 +10,7 @@ namespace {
 
 constexpr Colour kShadow = rgba(8, 5, 3, 150);
 constexpr Colour kFaceDisabled = rgba(50, 52, 38);
-constexpr Colour kFace = rgba(84, 94, 52);
-constexpr Colour kFaceHover = rgba(118, 132, 70);
-constexpr Colour kLabel = rgba(246, 240, 222);
 constexpr Colour kLabelDisabled = rgba(122, 120, 96);
-constexpr Colour kHighlight = rgba(246, 190, 80);
-constexpr Colour kHighlightDisabled = rgba(128, 124, 84);
 
 } // namespace
 
@@ -28,10 +24,10 @@ int ui_button(App* app, float x, float y, float w, float h, const char* label, i
     fill_round_rect(app->renderer, x, y + 3.0f, w, h, 12.0f, kShadow);
     const int inside = enabled && pointer_in_rect(app, x, y, w, h);
     fill_round_rect(app->renderer, x, y, w, h, 12.0f,
-                    !enabled ? kFaceDisabled : (inside ? kFaceHover : kFace));
+                    !enabled ? kFaceDisabled : (inside ? kButtonHover : kButtonFace));
     const float scale = h >= 60.0f ? 2.4f : 2.0f;
     draw_text_centered(app->renderer, x + w / 2.0f, y + h / 2.0f - 4.0f * scale, scale,
-                       enabled ? kLabel : kLabelDisabled, "%s", label);
+                       enabled ? kMainText : kLabelDisabled, "%s", label);
     if (inside && app->input.released) {
         app->input.released = 0;
         play_sound(sound_click);
@@ -49,7 +45,7 @@ int ui_choice_row(App* app, float x, float y, float w, float h, const char* cons
         const float bx = x + static_cast<float>(i) * (width + 10.0f);
         if (*selected == i) {
             fill_round_rect(app->renderer, bx - 4.0f, y - 4.0f, width + 8.0f, h + 8.0f, 14.0f,
-                            enabled ? kHighlight : kHighlightDisabled);
+                            enabled ? kAccent : kBorder);
         }
         if (ui_button(app, bx, y, width, h, labels[i], enabled)) *selected = i;
     }

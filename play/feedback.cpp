@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "board/anim_times.h"
 #include "board/variants.h"
 #include "play/turn.h"
 
