@@ -82,6 +82,7 @@ winter-start            empty     --variant winter --players hh
 winter-select           empty     --variant winter --players hh --moves "c3-c4 d4-d5" --clicks c4 --anim 5000
 winter-can-jump         empty     --variant winter --players hh --moves c3-c4 --clicks d4 --anim 5000
 winter-capture          empty     --variant winter --players hh --moves "c3-c4 d4-b4" --anim 300
+winter-slant-refused    empty     --variant winter --players hh --moves "c3-c4 d4-d5" --clicks "e3 d4" --after 100
 winter-chain            empty     --variant winter --players hh --moves "$winter_chain" --anim 5000
 winter-result           empty     --variant winter --players hh --moves "$winter_geese_win" --anim 5000
 winter-menu             empty     --variant winter --players hh --moves "$winter_chain" --screen menu --anim 5000

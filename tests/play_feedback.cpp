@@ -176,6 +176,28 @@ TEST_F(PlayFeedback, ALessonSolvedByArrowKeysAndEnter) {
     EXPECT_EQ(tutorial_state().result, 1);
 }
 
+// A reason too long for the status line goes on two lines inside the panel, never cut short.
+TEST_F(PlayFeedback, ALongReasonTakesTwoLinesInThePanel) {
+    start(1, "hh", "c3-c4 d4-d5");
+    tap_point("e3");
+    tap_point("d4");
+    ASSERT_EQ(notice(), "Geese never use the slanting lines in the Winter Field");
+    canvas.clear();
+    draw_side_panel_contents(&g_app, kFlock);
+    // The flock's panel at x 1510: its text from x 1534, 332 wide, above the rule at y 212.
+    int rows[2] = {0, 0};
+    for (int y = 156; y < 210; y++) { // below the piece's picture
+        for (int x = 1510; x < 1900; x++) {
+            if (!canvas.changed(x, y)) continue;
+            EXPECT_GE(x, 1534) << y;
+            EXPECT_LT(x, 1534 + 332) << y;
+            rows[y < 182 ? 0 : 1]++;
+        }
+    }
+    EXPECT_GT(rows[0], 0);
+    EXPECT_GT(rows[1], 0);
+}
+
 TEST(FocusStep, GoesToTheNearestPointThatLiesTheArrowsWay) {
     struct Case {
         const char* from;
