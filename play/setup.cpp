@@ -7,6 +7,7 @@
 #include "app/sound.h"
 #include "draw/utf8.h"
 #include "play/feedback.h"
+#include "play/move_list.h"
 #include "play/worker.h"
 #include "store/autosave.h"
 
@@ -72,6 +73,7 @@ static void reset_play_state(App* app) {
     app->screen = screen_play;
     play->menu_open = 0;
     play->view_board = 0;
+    play->review_turn = 0;
     play->turn_start = app->now;
     play->game_active = 1;
     play->paused = 0;
@@ -89,6 +91,7 @@ static void reset_play_state(App* app) {
     play->dragging = 0;
     clear_board_feedback(app);
     play->focus_shown = 0;
+    move_list_follow_latest();
 }
 
 void start_game(App* app) {

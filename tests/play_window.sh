@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A real window under Xvfb: a person plays the geese by real clicks and drags, and then once by
 # the arrow keys and Enter alone, against the computer's fox; each move and each reply reaches
-# the autosave. Exits 77 without Xvfb/xdotool.
+# the autosave; a click on the move list shows the review's banner and Escape ends it. Exits 77
+# without Xvfb/xdotool.
 set -u
 program=$1
 engine=$2
@@ -50,5 +51,22 @@ if ! grep -q '"winner"' "$work/saves/autosave.json"; then
   wait_for_moves $(( before + 1 )) 5 || fail "the move $move by keys did not reach the autosave"
   wait_for_moves $(( before + 2 )) 15 || fail "no reply from the fox after $move by keys"
 fi
+
+# The move list: a click on its first line shows the review's banner over the board's top edge,
+# and Escape takes it away again, the game as it was.
+dark_banner() { # the banner's dark fill under its text
+  local r g b
+  read -r r g b <<<"$(window_pixel 960 56)"
+  [ "$r" -lt 70 ] && [ "$g" -lt 70 ] && [ "$b" -lt 60 ]
+}
+played=$(autosave_moves)
+dark_banner && fail "a banner before any review"
+click_at 1700 547            # the list's first line
+sleep 0.5
+dark_banner || fail "no banner after a click on the list's first line: $(window_pixel 960 56)"
+xdotool key Escape
+sleep 0.5
+dark_banner && fail "the banner stayed after Escape"
+[ "$(autosave_moves)" = "$played" ] || fail "the review changed the game: $(autosave_moves)"
 quit_game_window
 echo "play_window: all passed ($(autosave_moves))"
