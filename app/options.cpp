@@ -41,6 +41,7 @@ const OptionEntry kOptionTable[] = {
     {"--lesson", "a number", number_value, nullptr, &Options::lesson},
     {"--wait", "a number of milliseconds", number_value, nullptr, &Options::wait},
     {"--anim", "a number of milliseconds", number_value, nullptr, &Options::anim},
+    {"--after", "a number of milliseconds", number_value, nullptr, &Options::after},
     {"--mouse", "a point X,Y", point_value, nullptr, nullptr},
 };
 
@@ -76,6 +77,7 @@ void store_value(const OptionEntry& entry, const char* value, Options* options) 
 void option_defaults(Options* options) {
     *options = Options{};
     options->anim = -1;
+    options->after = -1;
     options->mouse_x = -1.0f;
     options->mouse_y = -1.0f;
 }
@@ -119,7 +121,10 @@ int print_info_option(int argc, char** argv) {
                 "  --shot FILE       draw one frame unattended, write it as a PNG file, exit\n"
                 "  --clicks LIST     screenshot runs: click or drag at named points or at X,Y\n"
                 "                    (d5>d4 c3 1700,560)\n"
-                "  --keys LIST       screenshot runs: keys pressed after the clicks (h space)\n"
+                "  --keys LIST       screenshot runs: then press keys (up down left right enter\n"
+                "                    space escape tab home end, or a letter: h for a hint)\n"
+                "  --after MS        screenshot runs: the last click or key MS milliseconds long,\n"
+                "                    the picture MS after it (2000 without it)\n"
                 "  --wait MS         screenshot runs: live frames for MS milliseconds first\n"
                 "  --anim MS         show the last scripted move's animation MS milliseconds in\n"
                 "  --mouse X,Y       screenshot runs: the pointer, in 1920x1080 coordinates\n"

@@ -12,6 +12,22 @@
 
 namespace {
 
+// How far the clock moves on after each scripted click or key, and after the last one.
+uint64_t script_gap = 2000;
+uint64_t last_gap = 2000;
+
+// A hint's search and a game's analysis run in real time: what a click or key started is taken
+// in the frame after it ends.
+void wait_for_background() {
+    App* app = &g_app;
+    for (int i = 0;
+         i < 24000 && (hint_thinking() || analysis_state(app->position) == analysis_running); i++) {
+        SDL_Delay(5);
+        reset_frame_input(&app->input);
+        run_unseen_frame();
+    }
+}
+
 // "X,Y" in the 1920x1080 space, for what lies off the board (the move list, say).
 int read_screen_point(const char** cursor, float* x, float* y) {
     char* end = nullptr;
@@ -29,6 +45,10 @@ int read_screen_point(const char** cursor, float* x, float* y) {
 } // namespace
 
 void scripted_click(const char** cursor, int press) {
+    scripted_click_gap(cursor, press, script_gap);
+}
+
+void scripted_click_gap(const char** cursor, int press, uint64_t gap) {
     App* app = &g_app;
     FrameInput* input = &app->input;
     if (**cursor >= '0' && **cursor <= '9') {
@@ -43,7 +63,7 @@ void scripted_click(const char** cursor, int press) {
     input->pressed = press ? 1 : 0;
     input->released = press ? 0 : 1;
     run_unseen_frame();
-    app->now += 2000;
+    app->now += gap;
     input->pressed = 0;
     input->released = 0;
     // The tutorial judges a move in the frame after it is made.
@@ -68,59 +88,63 @@ int run_click_list(const char* clicks) {
         // A long list must stay stoppable, as the live frames are.
         if (quit_requested()) return 0;
         const char* first = cursor;
-        scripted_click(&cursor, 1);
+        const char* rest = cursor;
+        while (*rest && *rest != ' ') rest++;
+        while (*rest == ' ') rest++;
+        const uint64_t gap = *rest ? script_gap : last_gap; // the last click's own pace
+        scripted_click_gap(&cursor, 1, gap);
         // Without a square name read the token does nothing (">d4" must not release at d4).
         if (cursor != first) {
             if (*cursor == '>') {
                 cursor++;
-                scripted_click(&cursor, 0);
+                scripted_click_gap(&cursor, 0, gap);
             } else {
-                scripted_click(&first, 0);
+                scripted_click_gap(&first, 0, gap);
             }
         }
         while (*cursor && *cursor != ' ') cursor++;
     }
 }
 
-// A hint's search and a game's analysis run in real time: what they found is taken in the
-// frame after they end.
-static void wait_for_background() {
-    App* app = &g_app;
-    for (int i = 0;
-         i < 24000 && (hint_thinking() || analysis_state(app->position) == analysis_running); i++) {
-        SDL_Delay(5);
-        reset_frame_input(&app->input);
-        run_unseen_frame();
+int32_t key_of_name(const char* name, size_t length) {
+    struct KeyName {
+        const char* name;
+        int32_t key;
+    };
+    static const KeyName kKeys[] = {
+        {"up", SDLK_UP},         {"down", SDLK_DOWN},    {"left", SDLK_LEFT},
+        {"right", SDLK_RIGHT},   {"enter", SDLK_RETURN}, {"space", SDLK_SPACE},
+        {"escape", SDLK_ESCAPE}, {"tab", SDLK_TAB},      {"home", SDLK_HOME},
+        {"end", SDLK_END},
+    };
+    // A letter or digit is its own key ("h" asks for a hint).
+    if (length == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9')))
+        return name[0];
+    for (const KeyName& k : kKeys) {
+        if (std::strlen(k.name) == length && std::strncmp(k.name, name, length) == 0) return k.key;
     }
+    return 0;
 }
 
-int run_key_list(const char* keys) {
-    static const struct {
-        const char* name;
-        int32_t code;
-    } kNamed[] = {{"space", SDLK_SPACE}, {"enter", SDLK_RETURN}, {"escape", SDLK_ESCAPE},
-                  {"tab", SDLK_TAB},     {"left", SDLK_LEFT},    {"right", SDLK_RIGHT},
-                  {"home", SDLK_HOME},   {"end", SDLK_END}};
+int run_key_list(const char* keys, uint64_t last) {
     App* app = &g_app;
     const char* cursor = keys;
     for (;;) {
         while (*cursor == ' ') cursor++;
         if (!*cursor) return 1;
         if (quit_requested()) return 0;
-        size_t length = 0;
-        while (cursor[length] && cursor[length] != ' ') length++;
-        int32_t code = length == 1 ? static_cast<unsigned char>(*cursor) : 0;
-        for (const auto& named : kNamed) {
-            if (std::strlen(named.name) == length && std::strncmp(named.name, cursor, length) == 0)
-                code = named.code;
-        }
-        cursor += length;
-        if (!code) continue;
-        reset_frame_input(&app->input);
-        app->input.key = code;
+        const char* name = cursor;
+        while (*cursor && *cursor != ' ') cursor++;
+        const int32_t key = key_of_name(name, static_cast<size_t>(cursor - name));
+        const char* rest = cursor;
+        while (*rest == ' ') rest++;
+        if (key == 0) continue; // an unknown name presses nothing
+        app->input.key = key;
+        app->input.key_mod = 0;
         run_unseen_frame();
+        app->input.key = 0;
         wait_for_background();
-        app->now += 2000;
+        app->now += *rest ? script_gap : last;
     }
 }
 
@@ -161,18 +185,19 @@ int screenshot_run(App* app, const Options* options) {
         app->now = start + 5000;
     }
 
+    const uint64_t after = options->after >= 0 ? static_cast<uint64_t>(options->after) : 2000;
     if (options->clicks) {
-        if (!run_click_list(options->clicks)) return 1;
+        // With keys to follow, the last click is not the last thing before the picture.
+        last_gap = options->keys ? script_gap : after;
+        const int done = run_click_list(options->clicks);
+        last_gap = script_gap;
+        if (!done) return 1;
         wait_for_background();
         app->toast_start = 0;
         input->mouse_x = options->mouse_x;
         input->mouse_y = options->mouse_y;
     }
-
-    if (options->keys) {
-        if (!run_key_list(options->keys)) return 1;
-        app->toast_start = 0;
-    }
+    if (options->keys && !run_key_list(options->keys, after)) return 1;
 
     // What the frame before the picture changes shows in the picture; only the picture is
     // drawn, and never presented, so the frame read back is the one just drawn.
