@@ -156,9 +156,11 @@ namespace {
 void draw_screen(App* app) {
     app->next_redraw = kNoRedraw;
     const int32_t screen = app->screen;
+    focus_begin_frame(app);
     if (app->screen >= 0 && app->screen < kScreenCount && screen_table[app->screen].function) {
         screen_table[app->screen].function(app);
     }
+    focus_end_frame(app);
     draw_toast(app);
     // A new screen shows from the next frame.
     if (app->screen != screen) redraw_next(app);

@@ -36,6 +36,8 @@ const OptionEntry kOptionTable[] = {
     {"--clicks", "a click list", text_value, &Options::clicks, nullptr},
     {"--variant", "a variant id", text_value, &Options::variant, nullptr},
     {"--players", "two letters", text_value, &Options::players, nullptr},
+    {"--keys", "a key list", text_value, &Options::keys, nullptr},
+    {"--size", "a size WxH", text_value, &Options::size, nullptr},
     {"--demo", "a number", number_value, nullptr, &Options::demo},
     {"--lesson", "a number", number_value, nullptr, &Options::lesson},
     {"--wait", "a number of milliseconds", number_value, nullptr, &Options::wait},
@@ -121,6 +123,8 @@ int print_info_option(int argc, char** argv) {
                 "  --saves FOLDER    keep settings and saved games in FOLDER (made if missing)\n"
                 "  --shot FILE       draw one frame unattended, write it as a PNG file, exit\n"
                 "  --clicks LIST     screenshot runs: click or drag at named points (d5>d4 c3)\n"
+                "  --keys LIST       screenshot runs: keys after the clicks (tab shift+tab enter)\n"
+                "  --size WxH        screenshot runs: the window's size (default 1920x1080)\n"
                 "  --wait MS         screenshot runs: live frames for MS milliseconds first\n"
                 "  --anim MS         show the last scripted move's animation MS milliseconds in\n"
                 "  --mouse X,Y       screenshot runs: the pointer, in 1920x1080 coordinates\n"

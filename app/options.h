@@ -12,6 +12,8 @@ struct Options {
     const char* clicks;
     const char* variant;
     const char* players;
+    const char* keys; // screenshot runs: keys pressed after the clicks
+    const char* size; // screenshot runs: the hidden window's size, "WxH"
     int32_t demo;
     int32_t lesson;
     int32_t wait;

@@ -1,5 +1,8 @@
 #include "app/shot.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "board/view.h"
 #include "draw/png.h"
 #include "play/turn.h"
@@ -55,6 +58,61 @@ int run_click_list(const char* clicks) {
     }
 }
 
+int scripted_key(const char* name, size_t length) {
+    char word[64];
+    std::snprintf(word, sizeof word, "%.*s", static_cast<int>(length), name);
+    uint32_t mod = 0;
+    const char* key_name = word;
+    struct Prefix {
+        const char* text;
+        uint32_t mod;
+    };
+    for (int again = 1; again;) {
+        again = 0;
+        for (const Prefix& prefix :
+             {Prefix{"shift+", SDL_KMOD_LSHIFT}, Prefix{"ctrl+", SDL_KMOD_LCTRL},
+              Prefix{"alt+", SDL_KMOD_LALT}}) {
+            const size_t n = std::strlen(prefix.text);
+            if (SDL_strncasecmp(key_name, prefix.text, n) == 0 && key_name[n]) {
+                mod |= prefix.mod;
+                key_name += n;
+                again = 1;
+            }
+        }
+    }
+    SDL_Keycode key =
+        SDL_strcasecmp(key_name, "enter") == 0 ? SDLK_RETURN : SDL_GetKeyFromName(key_name);
+    if (key == SDLK_UNKNOWN) {
+        SDL_Log("not a key: %s", word);
+        return 0;
+    }
+    App* app = &g_app;
+    reset_frame_input(&app->input);
+    // As the frame loop hands keys on: Backspace counts, the others are the frame's key.
+    if (key == SDLK_BACKSPACE) {
+        app->input.backspaces = 1;
+    } else {
+        app->input.key = static_cast<int32_t>(key);
+        app->input.key_mod = mod;
+    }
+    run_unseen_frame();
+    app->now += kScriptedKeyMs;
+    reset_frame_input(&app->input);
+    return 1;
+}
+
+int run_key_list(const char* keys) {
+    const char* cursor = keys;
+    for (;;) {
+        while (*cursor == ' ') cursor++;
+        if (!*cursor) return 1;
+        if (quit_requested()) return 0;
+        const char* word = cursor;
+        while (*cursor && *cursor != ' ') cursor++;
+        scripted_key(word, static_cast<size_t>(cursor - word));
+    }
+}
+
 int save_screenshot(App* app, const char* path) {
     SDL_Surface* picture = SDL_RenderReadPixels(app->renderer, nullptr);
     if (!picture) return 0;
@@ -97,6 +155,10 @@ int screenshot_run(App* app, const Options* options) {
         app->toast_start = 0;
         input->mouse_x = options->mouse_x;
         input->mouse_y = options->mouse_y;
+    }
+    if (options->keys) {
+        if (!run_key_list(options->keys)) return 1;
+        app->toast_start = 0;
     }
 
     // What the frame before the picture changes shows in the picture; only the picture is

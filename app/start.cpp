@@ -290,8 +290,16 @@ int app_main(int argc, char** argv) {
         return 1;
     }
     if (shot) {
-        SDL_SetWindowSize(app->window, static_cast<int>(kLogicalWidth),
-                          static_cast<int>(kLogicalHeight));
+        int w = static_cast<int>(kLogicalWidth);
+        int h = static_cast<int>(kLogicalHeight);
+        // "--size": a window of another shape, with letterbox bars.
+        if (options.size && (std::sscanf(options.size, "%dx%d", &w, &h) != 2 || w < 64 || h < 64 ||
+                             w > 8192 || h > 8192)) {
+            SDL_Log("not a window size: %s", options.size);
+            w = static_cast<int>(kLogicalWidth);
+            h = static_cast<int>(kLogicalHeight);
+        }
+        SDL_SetWindowSize(app->window, w, h);
         // A window system may apply the size later; with no "--wait" no event is pumped before
         // the picture is read back, which would then have the old size.
         SDL_SyncWindow(app->window);

@@ -220,6 +220,7 @@ void result_panel(App* app) {
     PlayState* play = &app->play;
     const int32_t winner = position.winner;
     draw_panel(r, 480.0f, 375.0f, 960.0f, 330.0f, kDarkFill, kAccent);
+    focus_scope(app, scope_result);
     draw_piece(r, piece_kind_for(position.variant, winner), play->players[winner].look, 576.0f,
                527.0f, 124.0f, 0.0f, 255);
     char title[64];
@@ -255,6 +256,7 @@ void in_game_menu(App* app) {
     fill_rect(r, 0.0f, 0.0f, kLogicalWidth, kLogicalHeight, rgba(0, 0, 0, 150));
     draw_panel(r, 660.0f, 90.0f, 600.0f, 824.0f, kDarkFill, kBorder);
     draw_text_centered(r, 960.0f, 120.0f, 4.0f, kMainText, "Menu");
+    focus_scope(app, scope_menu);
 
     struct Entry {
         const char* label;

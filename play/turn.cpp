@@ -214,6 +214,8 @@ void play_screen(App* app) {
         input_on = !play->menu_open && person_to_move(app) && !move_animating(app);
     }
     const int save_enabled = !overlay;
+    // The arrow keys are the board's while no panel lies over it.
+    if (!overlay) focus_keep_arrows(app);
 
     play->hover = input_on ? board_point_at(placement, in->mouse_x, in->mouse_y) : -1;
     draw_side_panel_contents(app, kFlock);
@@ -231,7 +233,9 @@ void play_screen(App* app) {
     if (input_on && can_end_turn(app)) {
         fill_round_rect(app->renderer, 223.0f, 985.0f, 192.0f, 74.0f, 15.0f, kAccent);
         const int clicked = ui_button(app, 228.0f, 990.0f, 182.0f, 64.0f, "End turn", 1);
-        if (clicked || in->key == kKeySpace || in->key == kKeyEnter) {
+        // With the focus ring on a button the keys are the button's.
+        const int keyed = !focus_takes_enter(app) && (in->key == kKeySpace || in->key == kKeyEnter);
+        if (clicked || keyed) {
             in->key = 0;
             const Point j = position.jumping_piece;
             if (play_move(position, make_move(j, j))) after_move(app, 0);
@@ -244,7 +248,7 @@ void play_screen(App* app) {
     } else if (both_computers(app) && position.winner == -1) {
         const int clicked = ui_button(app, 1510.0f, 910.0f, 380.0f, 64.0f,
                                       play->paused ? "Resume" : "Pause", !play->menu_open);
-        if (clicked || (in->key == kKeySpace && !play->menu_open)) {
+        if (clicked || (in->key == kKeySpace && !play->menu_open && !focus_takes_enter(app))) {
             if (!clicked) in->key = 0;
             play->paused = !play->paused;
             play->turn_start = app->now;

@@ -41,9 +41,45 @@ void load_entry(App* app, const char* entry_name) {
     s_saves.pending_delete[0] = 0;
 }
 
+// The focus ids of a row's buttons, which move as the list scrolls. "No" takes the place of
+// "Delete", so that the focus lands on it when the question comes.
+constexpr uint32_t kRowIds = 0x10000;
+uint32_t row_id(int index, int button) {
+    return kRowIds + 3u * static_cast<uint32_t>(index) + static_cast<uint32_t>(button);
+}
+enum RowButton { row_load = 0, row_delete = 1, row_no = 1, row_yes = 2 };
+
+// The row a focus id belongs to, or -1.
+int row_of(uint32_t id) {
+    if (id < kRowIds || id >= kRowIds + 3u * kMaxSaveEntries) return -1;
+    return static_cast<int>((id - kRowIds) / 3u);
+}
+
+int asking_row(const SaveEntry& entry) {
+    return std::strcmp(s_saves.pending_delete, entry.name) == 0;
+}
+
+// A row out of sight still holds its place in the focus, so that Tab reaches it.
+void row_stops(App* app, int index, float y) {
+    const SaveEntry& entry = s_saves.entries[index];
+    if (entry.reason[0] == 0 && !asking_row(entry)) {
+        focus_name_next(app, row_id(index, row_load));
+        focus_stop(app, 1300.0f, y + 18.0f, 160.0f, 60.0f);
+    }
+    if (asking_row(entry)) {
+        focus_name_next(app, row_id(index, row_yes));
+        focus_stop(app, 1390.0f, y + 18.0f, 120.0f, 60.0f);
+    }
+    focus_name_next(app, row_id(index, row_delete));
+    focus_stop(app, asking_row(entry) ? 1520.0f : 1480.0f, y + 18.0f,
+               asking_row(entry) ? 120.0f : 160.0f, 60.0f);
+}
+
 // "Delete", or while this row's deletion is asked, "Delete?" with "Yes" and "No".
-void delete_controls(App* app, const SaveEntry& entry, float y) {
-    if (std::strcmp(s_saves.pending_delete, entry.name) != 0) {
+void delete_controls(App* app, int index, float y) {
+    const SaveEntry& entry = s_saves.entries[index];
+    if (!asking_row(entry)) {
+        focus_name_next(app, row_id(index, row_delete));
         if (ui_button(app, 1480.0f, y + 18.0f, 160.0f, 60.0f, "Delete", 1)) {
             std::snprintf(s_saves.pending_delete, sizeof s_saves.pending_delete, "%.63s",
                           entry.name);
@@ -52,6 +88,7 @@ void delete_controls(App* app, const SaveEntry& entry, float y) {
     }
     // Centred on the buttons' middle (y + 48), level with their labels.
     draw_text(app->renderer, 1270.0f, y + 40.0f, 2.0f, kAccent, "Delete?");
+    focus_name_next(app, row_id(index, row_yes));
     if (ui_button(app, 1390.0f, y + 18.0f, 120.0f, 60.0f, "Yes", 1)) {
         char path[1000];
         pref_file_path(app, entry.name, path, sizeof path);
@@ -59,6 +96,7 @@ void delete_controls(App* app, const SaveEntry& entry, float y) {
         s_saves.pending_delete[0] = 0;
         s_saves.list_stale = 1;
     }
+    focus_name_next(app, row_id(index, row_no));
     if (ui_button(app, 1520.0f, y + 18.0f, 120.0f, 60.0f, "No", 1)) {
         s_saves.pending_delete[0] = 0;
     }
@@ -108,7 +146,8 @@ int draw_row(App* app, int index, float y) {
         draw_text(renderer, 410.0f, y + 60.0f, 1.8f, kDimText, "%s",
                   fit_text(entry.reason, 1.8f, kDetailsWidth));
     }
-    const int asking = std::strcmp(s_saves.pending_delete, entry.name) == 0;
+    const int asking = asking_row(entry);
+    if (readable && !asking) focus_name_next(app, row_id(index, row_load));
     if (readable && !asking && ui_button(app, 1300.0f, y + 18.0f, 160.0f, 60.0f, "Load", 1)) {
         // An unfinished game is not thrown away unasked; the answer comes in a later frame.
         if (game_in_progress(app)) {
@@ -119,7 +158,7 @@ int draw_row(App* app, int index, float y) {
         load_entry(app, entry.name);
         return 1;
     }
-    delete_controls(app, entry, y);
+    delete_controls(app, index, y);
     return 0;
 }
 
@@ -177,6 +216,14 @@ void saves_screen(App* app) {
     }
 
     saves.scroll -= 60.0f * app->input.wheel;
+    // A row the keyboard's focus went to comes into sight whole.
+    const int focused_row = focus_takes_enter(app) ? row_of(focus_current(app)) : -1;
+    if (focused_row >= 0 && focused_row < saves.entry_count) {
+        const float top = kRowHeight * static_cast<float>(focused_row);
+        const float band = kBandBottom - kBandTop;
+        if (saves.scroll > top) saves.scroll = top;
+        if (saves.scroll < top + kRowHeight - band) saves.scroll = top + kRowHeight - band;
+    }
     const float most = kRowHeight * static_cast<float>(saves.entry_count) - 800.0f;
     if (saves.scroll > most) saves.scroll = most;
     if (saves.scroll < 0.0f) saves.scroll = 0.0f;
@@ -195,7 +242,10 @@ void saves_screen(App* app) {
     int loaded = 0;
     for (int i = 0; i < saves.entry_count && !loaded; i++) {
         const float y = kBandTop + kRowHeight * static_cast<float>(i) - saves.scroll;
-        if (y + kRowHeight < kBandTop || y > kBandBottom) continue;
+        if (y + kRowHeight < kBandTop || y > kBandBottom) {
+            row_stops(app, i, y);
+            continue;
+        }
         loaded = draw_row(app, i, y);
     }
     app->input.mouse_x = pointer_x;

@@ -36,6 +36,8 @@ struct SettingRow {
     int32_t first_value = 0;            // what the first option stands for; the next count up
     int32_t Settings::*needs = nullptr; // enabled only while this setting is on
     float width = 0.0f;                 // of the row of options
+    // The click of a change plays once the change took effect: heard at the new volume.
+    int32_t late_click = 0;
 };
 
 inline constexpr const char* kOffOn[] = {"Off", "On"};
@@ -51,7 +53,8 @@ inline constexpr SettingRow settings_table[] = {
      .label = "Sound",
      .place = 0,
      .options = options_of(kOffOn),
-     .width = 260},
+     .width = 260,
+     .late_click = 1},
     {.key = "volume",
      .field = &Settings::volume,
      .default_value = 7,
@@ -61,7 +64,8 @@ inline constexpr SettingRow settings_table[] = {
      .options = options_of(kVolumes),
      .first_value = 1,
      .needs = &Settings::sound,
-     .width = 700},
+     .width = 700,
+     .late_click = 1},
     {.key = "undo",
      .field = &Settings::undo,
      .default_value = 1,
