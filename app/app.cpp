@@ -173,6 +173,7 @@ void run_frame() {
     SDL_SetRenderDrawColor(app->renderer, 0, 0, 0, 255);
     SDL_RenderClear(app->renderer);
     draw_screen(app);
+    draw_letterbox_cloth(app->renderer);
 }
 
 void run_unseen_frame() {

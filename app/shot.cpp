@@ -114,7 +114,16 @@ int run_key_list(const char* keys) {
 }
 
 int save_screenshot(App* app, const char* path) {
+    // The whole window, letterbox bars included: the logical presentation would read only the
+    // picture inside them.
+    int logical_w = 0;
+    int logical_h = 0;
+    SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_DISABLED;
+    SDL_GetRenderLogicalPresentation(app->renderer, &logical_w, &logical_h, &mode);
+    SDL_SetRenderLogicalPresentation(app->renderer, logical_w, logical_h,
+                                     SDL_LOGICAL_PRESENTATION_DISABLED);
     SDL_Surface* picture = SDL_RenderReadPixels(app->renderer, nullptr);
+    SDL_SetRenderLogicalPresentation(app->renderer, logical_w, logical_h, mode);
     if (!picture) return 0;
     char error[256];
     const int written = png_save(picture, path, error, sizeof error);
