@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/sound.h"
+#include "app/window_state.h"
 #include "board/looks.h"
 #include "draw/backdrop.h"
 #include "draw/shapes.h"
@@ -107,6 +108,12 @@ void handle_event(App* app, SDL_Event* event) {
                 input->right_click = 1;
             }
         }
+        break;
+    case SDL_EVENT_WINDOW_RESIZED:
+    case SDL_EVENT_WINDOW_MOVED:
+    case SDL_EVENT_WINDOW_MAXIMIZED:
+    case SDL_EVENT_WINDOW_RESTORED:
+        note_window_state(app->window);
         break;
     case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
     case SDL_EVENT_WINDOW_DISPLAY_CHANGED: {

@@ -273,12 +273,17 @@ void draw_table_background(App* app) {
 }
 
 void draw_letterbox_cloth(SDL_Renderer* renderer) {
+    int logical_w = 0;
+    int logical_h = 0;
+    SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_DISABLED;
+    SDL_GetRenderLogicalPresentation(renderer, &logical_w, &logical_h, &mode);
     SDL_FRect inner{};
     int w = 0;
     int h = 0;
-    if (!SDL_GetRenderLogicalPresentationRect(renderer, &inner) ||
-        !SDL_GetRenderOutputSize(renderer, &w, &h)) {
-        return;
+    if (mode != SDL_LOGICAL_PRESENTATION_LETTERBOX ||
+        !SDL_GetRenderLogicalPresentationRect(renderer, &inner) || inner.w <= 0.0f ||
+        inner.h <= 0.0f || !SDL_GetRenderOutputSize(renderer, &w, &h)) {
+        return; // no bars
     }
     // A pixel the picture covers only in part belongs to the bar: the picture's edge is the
     // same cloth, and half of it over the black of the clear would show as a dark line.
@@ -290,10 +295,6 @@ void draw_letterbox_cloth(SDL_Renderer* renderer) {
     const float fh = static_cast<float>(h);
     if (left < 1.0f && top < 1.0f && right > fw - 1.0f && bottom > fh - 1.0f) return;
 
-    int logical_w = 0;
-    int logical_h = 0;
-    SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_DISABLED;
-    SDL_GetRenderLogicalPresentation(renderer, &logical_w, &logical_h, &mode);
     float scale_x = 1.0f;
     float scale_y = 1.0f;
     SDL_GetRenderScale(renderer, &scale_x, &scale_y);

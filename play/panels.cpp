@@ -238,6 +238,7 @@ void result_panel(App* app) {
         app->setup.slots[1] = play->players[1];
         if (swap) swap_sides(&app->setup);
         app->setup.variant = position.variant;
+        remember_setup(app);
         start_game(app);
         return;
     }

@@ -236,10 +236,12 @@ void setup_screen(App* app) {
     if (back || (!setup->editing_name && in->key == kEscape)) {
         in->key = 0;
         end_editing(app);
+        remember_setup(app);
         app->screen = app->play.game_active ? screen_play : screen_title;
     }
     if (ui_button(app, 1500.0f, 990.0f, 340.0f, 70.0f, "Start game", 1)) {
         end_editing(app);
+        remember_setup(app);
         if (game_in_progress(app)) {
             ask_to_leave(app, "");
         } else {

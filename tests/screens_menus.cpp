@@ -118,7 +118,8 @@ TEST_F(MenuScreens, SettingsWriteOncePerChangedFrame) {
         EXPECT_EQ(settings_writes(), c.writes);
     }
     const std::string file = read_file(folder + "/settings.txt");
-    EXPECT_EQ(file, "sound 1\nvolume 3\nundo 0\nhints 0\nai_delay 0\nfullscreen 1\ncoords 0\n");
+    EXPECT_EQ(file, "sound 1\nvolume 3\nundo 0\nhints 0\nai_delay 0\nfullscreen 1\ncoords 0\n" +
+                        kRememberedDefaults);
 }
 
 // The change reaches the sound module in its own frame, and a re-click pushes nothing.
