@@ -24,6 +24,12 @@ constexpr float kRowHeight = 104.0f;
 constexpr float kBandTop = 140.0f;
 constexpr float kBandBottom = 940.0f;
 constexpr float kDetailsWidth = 850.0f; // from x 410 to short of "Delete?" at 1270
+constexpr float kNamesWidth = 760.0f;
+// The scrollbar, right of the rows inside the panel.
+constexpr float kBarX = 1665.0f;
+constexpr float kBarW = 8.0f;
+constexpr float kLeastThumb = 48.0f;
+constexpr Colour kBarTrack = rgba(46, 49, 34);
 
 SavesScreen s_saves{1, {}, 0, 0.0f, {}};
 
@@ -102,6 +108,23 @@ void delete_controls(App* app, int index, float y) {
     }
 }
 
+} // namespace
+
+void saved_time(const SaveEntry& entry, char* out, size_t out_size) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, used = 0;
+    if (std::sscanf(entry.name, "save-%4d%2d%2d-%2d%2d%2d%n", &year, &month, &day, &hour, &minute,
+                    &second, &used) == 6 &&
+        used == 20 && year >= 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
+        hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 60) {
+        std::snprintf(out, out_size, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour,
+                      minute, second);
+        return;
+    }
+    std::snprintf(out, out_size, "%s", entry.summary.saved);
+}
+
+namespace {
+
 // The two lines of a readable save: pieces, players, variant, moves, when, how it stands.
 void draw_save_details(SDL_Renderer* renderer, const SaveEntry& entry, float y) {
     const SaveSummary& summary = entry.summary;
@@ -109,14 +132,25 @@ void draw_save_details(SDL_Renderer* renderer, const SaveEntry& entry, float y) 
         draw_piece(renderer, piece_kind_for(summary.variant, side), summary.players[side].look,
                    302.0f + 56.0f * static_cast<float>(side), y + 80.0f, 72.0f, 0.0f, 255);
     }
+    // Both names always show: two long ones are shortened each to half the room.
     char line[128];
     std::snprintf(line, sizeof line, "%s  vs  %s", summary.players[0].name,
                   summary.players[1].name);
-    draw_text(renderer, 410.0f, y + 16.0f, 2.6f, kMainText, "%s", fit_text(line, 2.6f, 760.0f));
+    if (measure_text(line, 2.6f) > kNamesWidth) {
+        const float half = (kNamesWidth - measure_text("  vs  ", 2.6f)) / 2.0f;
+        char first[64];
+        std::snprintf(first, sizeof first, "%s", fit_text(summary.players[0].name, 2.6f, half));
+        std::snprintf(line, sizeof line, "%s  vs  %s", first,
+                      fit_text(summary.players[1].name, 2.6f, half));
+    }
+    draw_text(renderer, 410.0f, y + 16.0f, 2.6f, kMainText, "%s",
+              fit_text(line, 2.6f, kNamesWidth));
+    char when[64];
+    saved_time(entry, when, sizeof when);
     char details[512];
-    const int lead = std::snprintf(
-        details, sizeof details, "%s  \u00b7  moves played: %d  \u00b7  saved %s  \u00b7  ",
-        variant_row(summary.variant).name, summary.moves_played, summary.saved);
+    const int lead = std::snprintf(details, sizeof details,
+                                   "%s  \u00b7  moves played: %d  \u00b7  saved %s  \u00b7  ",
+                                   variant_row(summary.variant).name, summary.moves_played, when);
     const size_t used = lead > 0 && static_cast<size_t>(lead) < sizeof details ? lead : 0;
     if (entry.winner == -1) {
         std::snprintf(details + used, sizeof details - used, "in progress");
@@ -160,6 +194,19 @@ int draw_row(App* app, int index, float y) {
     }
     delete_controls(app, index, y);
     return 0;
+}
+
+// Where the list stands, while it is longer than the band: the thumb's share of the track is
+// the band's share of the list.
+void draw_scrollbar(SDL_Renderer* renderer, const SavesScreen& saves) {
+    const float band = kBandBottom - kBandTop;
+    const float list = kRowHeight * static_cast<float>(saves.entry_count);
+    if (list <= band) return;
+    float thumb = band * band / list;
+    if (thumb < kLeastThumb) thumb = kLeastThumb;
+    const float top = kBandTop + (band - thumb) * saves.scroll / (list - band);
+    fill_round_rect(renderer, kBarX, kBandTop, kBarW, band, kBarW / 2.0f, kBarTrack);
+    fill_round_rect(renderer, kBarX, top, kBarW, thumb, kBarW / 2.0f, kBorder);
 }
 
 } // namespace
@@ -252,6 +299,7 @@ void saves_screen(App* app) {
     app->input.mouse_y = pointer_y;
     if (loaded) return;
     SDL_SetRenderClipRect(renderer, nullptr);
+    draw_scrollbar(renderer, saves);
 
     if (ui_button(app, 760.0f, 990.0f, 400.0f, 70.0f, "Back", 1) || app->input.key == 27) {
         app->input.key = 0;
