@@ -1,5 +1,6 @@
 // The computer's move choice: the four levels, the random number generator and the root of the
 // search (shuffle, history for the repetition test, iterative deepening with noise, time limit).
+// ai/ includes only rules/ and its own headers (scripts/check-layers.sh).
 #pragma once
 
 #include <atomic>

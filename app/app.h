@@ -1,5 +1,8 @@
 // The application shell: the one App record, the per-frame input, screen identifiers, the frame
 // function with its Toast, and the helpers that every screen uses. Main thread only.
+// app/ is the top: its start-up may include every program folder (not tests/, bench/ or
+// tools/); of app/ the rest of the program includes only this header and app/sound.h
+// (scripts/check-layers.sh).
 #pragma once
 
 #include <SDL3/SDL.h>

@@ -97,10 +97,6 @@ int parse_options(int argc, char** argv, Options* options) {
     return 1;
 }
 
-#ifndef QM_VERSION
-#define QM_VERSION "0.0.0"
-#endif
-
 int print_info_option(int argc, char** argv) {
     // Names stand at the odd places; a value that happens to read "--help" is left alone.
     for (int i = 1; i < argc; i += 2) {

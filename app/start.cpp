@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <sys/stat.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -25,11 +24,11 @@
 #include "store/path.h"
 #include "store/settings.h"
 
-#ifndef QM_SOURCE_ASSET_ROOT
-#define QM_SOURCE_ASSET_ROOT "."
+#ifndef QM_BUILD_ASSET_ROOT
+#define QM_BUILD_ASSET_ROOT "."
 #endif
 
-// The folder beside the program when it holds the assets, else the source tree's.
+// The folder beside the program when it holds the assets, else the build tree's.
 static void find_asset_root(char* out, size_t out_size) {
     const char* base = SDL_GetBasePath();
     if (base) {
@@ -46,7 +45,7 @@ static void find_asset_root(char* out, size_t out_size) {
             return;
         }
     }
-    std::snprintf(out, out_size, "%s", QM_SOURCE_ASSET_ROOT);
+    std::snprintf(out, out_size, "%s", QM_BUILD_ASSET_ROOT);
 }
 
 int find_pref_dir(App* app, const char* saves) {
@@ -97,20 +96,6 @@ static void load_icon(App* app) {
     if (!icon) return;
     SDL_SetWindowIcon(app->window, icon);
     SDL_DestroySurface(icon);
-}
-
-// Bench hook: with QM_BENCH_FIRST_FRAME naming a file, the first presented frame writes the
-// monotonic clock (ns) there and ends the program.
-static void bench_first_frame(App* app, const char* path) {
-    timespec clock{};
-    clock_gettime(CLOCK_MONOTONIC, &clock);
-    FILE* file = std::fopen(path, "w");
-    if (file) {
-        std::fprintf(file, "%lld\n",
-                     static_cast<long long>(clock.tv_sec) * 1000000000LL + clock.tv_nsec);
-        std::fclose(file);
-    }
-    app->quit = 1;
 }
 
 // "--moves": words split at spaces and commas, each played if it is a legal move.
@@ -203,25 +188,22 @@ static int take_events(App* app, int32_t wait_ms) {
     return count;
 }
 
+int32_t app_frame(App* app, int32_t wait_ms) {
+    reset_frame_input(&app->input);
+    const int events = take_events(app, wait_ms);
+    app->now = SDL_GetTicks();
+    run_frame();
+    SDL_RenderPresent(app->renderer);
+    update_art();
+    // A control drawn before the input reached it shows the change in the next frame.
+    if (events) redraw_next(app);
+    return frame_wait_ms(app, SDL_GetTicks());
+}
+
 // Draws only when something may have changed: an event, or a time the last frame asked for.
 static void main_loop(App* app) {
-    const char* first_frame_file = SDL_getenv("QM_BENCH_FIRST_FRAME");
     int32_t wait_ms = 0;
-    while (!app->quit) {
-        reset_frame_input(&app->input);
-        const int events = take_events(app, wait_ms);
-        app->now = SDL_GetTicks();
-        run_frame();
-        SDL_RenderPresent(app->renderer);
-        update_art();
-        // A control drawn before the input reached it shows the change in the next frame.
-        if (events) redraw_next(app);
-        if (first_frame_file) {
-            bench_first_frame(app, first_frame_file);
-            first_frame_file = nullptr;
-        }
-        wait_ms = frame_wait_ms(app, SDL_GetTicks());
-    }
+    while (!app->quit) wait_ms = app_frame(app, wait_ms);
 }
 
 // A screenshot needs no display: without one, and with no driver asked for, it runs offscreen.
@@ -242,7 +224,8 @@ static int start_video(int shot) {
     return 1;
 }
 
-int app_main(int argc, char** argv) {
+int app_start(int argc, char** argv, Options* options_out, int* status) {
+    *status = 0;
     if (print_info_option(argc, argv)) return 0;
 #ifdef __GLIBC__
     // Pictures of megabytes are decoded, copied into textures and freed. By default glibc then
@@ -251,19 +234,21 @@ int app_main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     App* app = &g_app;
-    Options options;
-    if (!parse_options(argc, argv, &options)) return 2;
+    Options& options = *options_out;
+    *status = 2;
+    if (!parse_options(argc, argv, &options)) return 0;
+    *status = 1;
     const int shot = options.shot != nullptr;
     // A "--saves" folder that cannot be used ends the run before anything has started: every
     // autosave would fail in it.
     if (options.saves && (!find_pref_dir(app, options.saves) || !make_saves_folder(options.saves)))
-        return 1;
+        return 0;
     // A screenshot of the player's own folder shows what is there and changes none of it.
     app->pref_read_only = shot && !options.saves;
 
     if (!start_video(shot)) {
         SDL_Log("SDL_Init: %s", SDL_GetError());
-        return 1;
+        return 0;
     }
     find_asset_root(app->asset_root, sizeof app->asset_root);
     // The pictures decode while the window opens.
@@ -299,7 +284,7 @@ int app_main(int argc, char** argv) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Quillmarsh", error, nullptr);
         unload_piece_art(); // joins the pictures' decoders
         unload_board_art();
-        return 1;
+        return 0;
     }
     if (shot) {
         int w = static_cast<int>(kLogicalWidth);
@@ -338,20 +323,29 @@ int app_main(int argc, char** argv) {
     // start took.
     app->now = shot ? kShotClockStart : SDL_GetTicks();
     apply_command_line(app, &options);
+    *status = 0;
+    return 1;
+}
 
-    int status = 0;
-    if (shot)
-        status = screenshot_run(app, &options);
-    else
-        main_loop(app);
+void app_stop(App* app, const Options* options) {
     // The window's last size and place, which change too often to be written as they change.
-    if (!shot && settings_unsaved()) save_settings(app->pref_dir);
-
+    if (!options->shot && settings_unsaved()) save_settings(app->pref_dir);
     stop_worker(app);
     unload_piece_art();
     unload_board_art();
-    if (!shot) sound_shutdown();
+    if (!options->shot) sound_shutdown();
     text_shutdown();
     SDL_Quit();
+}
+
+int app_main(int argc, char** argv) {
+    Options options;
+    int status = 0;
+    if (!app_start(argc, argv, &options, &status)) return status;
+    if (options.shot)
+        status = screenshot_run(&g_app, &options);
+    else
+        main_loop(&g_app);
+    app_stop(&g_app, &options);
     return status;
 }

@@ -33,9 +33,9 @@ int open_window() {
                                      SDL_LOGICAL_PRESENTATION_LETTERBOX);
     SDL_SetRenderDrawBlendMode(g_app.renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderVSync(g_app.renderer, 0);
-    text_init(QM_SOURCE_ASSET_ROOT);
-    load_piece_art(g_app.renderer, QM_SOURCE_ASSET_ROOT);
-    load_board_art(g_app.renderer, QM_SOURCE_ASSET_ROOT);
+    text_init(QM_BUILD_ASSET_ROOT);
+    load_piece_art(g_app.renderer, QM_BUILD_ASSET_ROOT);
+    load_board_art(g_app.renderer, QM_BUILD_ASSET_ROOT);
     std::snprintf(g_app.pref_dir, sizeof g_app.pref_dir, "/nonexistent/");
     g_settings.hints = 1;
     g_settings.coords = 1;

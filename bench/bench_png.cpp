@@ -370,6 +370,123 @@ int run_program(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Whole screenshot runs of the title screen, as a person starts them; the last one's picture
+// stays at title_path. 0 when a run fails.
+int time_shot_runs(const std::string& program, const std::string& saves,
+                   const std::string& title_path, int runs) {
+    const std::vector<std::string> shot_args = {program, "--saves", saves, "--shot", title_path};
+    std::vector<double> walls;
+    for (int i = 0; i < runs; i++) {
+        const double start = now_ms();
+        if (run_program(shot_args) != 0) {
+            std::fprintf(stderr, "the screenshot run failed: %s\n", program.c_str());
+            return 0;
+        }
+        walls.push_back(now_ms() - start);
+    }
+    std::printf("whole --shot run, title screen: median of %d %.1f ms (min %.1f, max %.1f)\n\n",
+                runs, median(walls), *std::min_element(walls.begin(), walls.end()),
+                *std::max_element(walls.begin(), walls.end()));
+    return 1;
+}
+
+// The title's screenshot and three screens drawn here, with and without textured art. 0 when
+// the screenshot cannot be read.
+int make_pictures(const std::string& title_path, std::vector<Picture>* pictures) {
+    char error[256];
+    SDL_Surface* title = png_load(title_path.c_str(), error, sizeof error);
+    if (!title) {
+        std::fprintf(stderr, "cannot load %s: %s\n", title_path.c_str(), error);
+        return 0;
+    }
+    pictures->push_back({"title (--shot)", title});
+    auto with_text = [](auto draw) {
+        return [draw](SDL_Renderer* r) {
+            text_init(QM_BUILD_ASSET_ROOT);
+            draw(r);
+        };
+    };
+    pictures->push_back({"play, drawn", render(with_text([](SDL_Renderer* r) {
+                             draw_play(r, nullptr, nullptr);
+                         }))});
+    pictures->push_back({"play, textured art", render(with_text([](SDL_Renderer* r) {
+                             SDL_Texture* table = wood_texture(r, kWidth, kHeight, 58, 70, 40);
+                             SDL_Texture* board = wood_texture(r, 1040, 1040, 196, 160, 104);
+                             draw_play(r, table, board);
+                         }))});
+    pictures->push_back({"tutorial, textured art", render(with_text([](SDL_Renderer* r) {
+                             SDL_Texture* table = wood_texture(r, kWidth, kHeight, 58, 70, 40);
+                             SDL_Texture* board = wood_texture(r, 1040, 1040, 196, 160, 104);
+                             draw_tutorial(r, table, board);
+                         }))});
+    return 1;
+}
+
+// With QM_BENCH_PNG_KEEP set, the pictures stay in the scratch folder to be looked at.
+void keep_pictures(const std::vector<Picture>& pictures, const std::string& scratch) {
+    if (!std::getenv("QM_BENCH_PNG_KEEP")) return;
+    char error[256];
+    for (const Picture& p : pictures) {
+        std::string path = scratch + "/" + p.name + ".png";
+        std::replace(path.begin() + static_cast<long>(scratch.size()) + 1, path.end(), ' ', '-');
+        png_save(p.rgba, path.c_str(), error, sizeof error);
+        std::printf("kept %s\n", path.c_str());
+    }
+}
+
+constexpr int kRepeats = 9;
+
+// Every candidate on one picture: median encode time and size, both also against the first.
+// The first candidate's time and size come back in base_ms and base_bytes.
+void time_candidates(const Picture& p, std::vector<unsigned char>* bytes, double* base_ms,
+                     size_t* base_bytes) {
+    *base_ms = 0;
+    *base_bytes = 0;
+    for (const Candidate& c : kCandidates) {
+        std::vector<double> times;
+        size_t size = 0;
+        for (int i = 0; i < kRepeats; i++) {
+            const double start = now_ms();
+            size = encode(p.rgba, c, bytes);
+            times.push_back(now_ms() - start);
+        }
+        const double ms = median(times);
+        if (*base_ms == 0) {
+            *base_ms = ms;
+            *base_bytes = size;
+        }
+        std::printf("  %-30s %9.1f %10zu %7.1fx %7.2fx\n", c.name, ms, size, *base_ms / ms,
+                    static_cast<double>(size) / static_cast<double>(*base_bytes));
+    }
+}
+
+// The program's own writer, to a file, as a screenshot run calls it. 0 when it fails.
+int time_png_save(const Picture& p, const std::string& scratch, double base_ms, size_t base_bytes) {
+    char error[256];
+    const std::string path = scratch + "/saved.png";
+    std::vector<double> times;
+    for (int i = 0; i < kRepeats; i++) {
+        const double start = now_ms();
+        if (!png_save(p.rgba, path.c_str(), error, sizeof error)) {
+            std::fprintf(stderr, "png_save: %s\n", error);
+            return 0;
+        }
+        times.push_back(now_ms() - start);
+    }
+    FILE* file = std::fopen(path.c_str(), "rb");
+    long size = 0;
+    if (file) {
+        std::fseek(file, 0, SEEK_END);
+        size = std::ftell(file);
+        std::fclose(file);
+    }
+    std::printf("  %-30s %9.1f %10ld %7.1fx %7.2fx\n\n", "png_save as built", median(times), size,
+                base_ms / median(times),
+                static_cast<double>(size) / static_cast<double>(base_bytes));
+    std::remove(path.c_str());
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -393,59 +510,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Whole screenshot runs of the title screen, as a person starts them.
-    const std::vector<std::string> shot_args = {program, "--saves", saves, "--shot", title_path};
-    std::vector<double> walls;
-    for (int i = 0; i < runs; i++) {
-        const double start = now_ms();
-        if (run_program(shot_args) != 0) {
-            std::fprintf(stderr, "the screenshot run failed: %s\n", program.c_str());
-            return 1;
-        }
-        walls.push_back(now_ms() - start);
-    }
-    std::printf("whole --shot run, title screen: median of %d %.1f ms (min %.1f, max %.1f)\n\n",
-                runs, median(walls), *std::min_element(walls.begin(), walls.end()),
-                *std::max_element(walls.begin(), walls.end()));
-
+    if (!time_shot_runs(program, saves, title_path, runs)) return 1;
     std::vector<Picture> pictures;
-    char error[256];
-    SDL_Surface* title = png_load(title_path.c_str(), error, sizeof error);
-    if (!title) {
-        std::fprintf(stderr, "cannot load %s: %s\n", title_path.c_str(), error);
-        return 1;
-    }
-    pictures.push_back({"title (--shot)", title});
-    auto with_text = [](auto draw) {
-        return [draw](SDL_Renderer* r) {
-            text_init(QM_SOURCE_DIR);
-            draw(r);
-        };
-    };
-    pictures.push_back({"play, drawn", render(with_text([](SDL_Renderer* r) {
-                            draw_play(r, nullptr, nullptr);
-                        }))});
-    pictures.push_back({"play, textured art", render(with_text([](SDL_Renderer* r) {
-                            SDL_Texture* table = wood_texture(r, kWidth, kHeight, 58, 70, 40);
-                            SDL_Texture* board = wood_texture(r, 1040, 1040, 196, 160, 104);
-                            draw_play(r, table, board);
-                        }))});
-    pictures.push_back({"tutorial, textured art", render(with_text([](SDL_Renderer* r) {
-                            SDL_Texture* table = wood_texture(r, kWidth, kHeight, 58, 70, 40);
-                            SDL_Texture* board = wood_texture(r, 1040, 1040, 196, 160, 104);
-                            draw_tutorial(r, table, board);
-                        }))});
-    if (std::getenv("QM_BENCH_PNG_KEEP")) {
-        for (const Picture& p : pictures) {
-            std::string path = scratch + "/" + p.name + ".png";
-            std::replace(path.begin() + static_cast<long>(scratch.size()) + 1, path.end(), ' ',
-                         '-');
-            png_save(p.rgba, path.c_str(), error, sizeof error);
-            std::printf("kept %s\n", path.c_str());
-        }
-    }
-
-    constexpr int kRepeats = 9;
+    if (!make_pictures(title_path, &pictures)) return 1;
+    keep_pictures(pictures, scratch);
     std::vector<unsigned char> bytes;
     for (const Picture& p : pictures) {
         std::printf("%s\n", p.name.c_str());
@@ -453,44 +521,8 @@ int main(int argc, char** argv) {
                     "size");
         double base_ms = 0;
         size_t base_bytes = 0;
-        for (const Candidate& c : kCandidates) {
-            std::vector<double> times;
-            size_t size = 0;
-            for (int i = 0; i < kRepeats; i++) {
-                const double start = now_ms();
-                size = encode(p.rgba, c, &bytes);
-                times.push_back(now_ms() - start);
-            }
-            const double ms = median(times);
-            if (base_ms == 0) {
-                base_ms = ms;
-                base_bytes = size;
-            }
-            std::printf("  %-30s %9.1f %10zu %7.1fx %7.2fx\n", c.name, ms, size, base_ms / ms,
-                        static_cast<double>(size) / static_cast<double>(base_bytes));
-        }
-        // The program's own writer, to a file, as a screenshot run calls it.
-        const std::string path = scratch + "/saved.png";
-        std::vector<double> times;
-        for (int i = 0; i < kRepeats; i++) {
-            const double start = now_ms();
-            if (!png_save(p.rgba, path.c_str(), error, sizeof error)) {
-                std::fprintf(stderr, "png_save: %s\n", error);
-                return 1;
-            }
-            times.push_back(now_ms() - start);
-        }
-        FILE* file = std::fopen(path.c_str(), "rb");
-        long size = 0;
-        if (file) {
-            std::fseek(file, 0, SEEK_END);
-            size = std::ftell(file);
-            std::fclose(file);
-        }
-        std::printf("  %-30s %9.1f %10ld %7.1fx %7.2fx\n\n", "png_save as built", median(times),
-                    size, base_ms / median(times),
-                    static_cast<double>(size) / static_cast<double>(base_bytes));
-        std::remove(path.c_str());
+        time_candidates(p, &bytes, &base_ms, &base_bytes);
+        if (!time_png_save(p, scratch, base_ms, base_bytes)) return 1;
     }
     for (Picture& p : pictures) SDL_DestroySurface(p.rgba);
     SDL_Quit();

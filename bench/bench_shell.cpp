@@ -1,7 +1,8 @@
-// The shell's figures: a whole screenshot run, exec to the first presented frame, and the CPU
-// cost of one frame of an empty screen on the software renderer at 1920x1080. Then the figures
-// with goals: the first frame, the memory of a window and of a screenshot run, the CPU of a
-// window that waits on the title, and a screenshot run of the play screen.
+// The shell's figures: a whole screenshot run, exec to the first presented frame (the bench
+// started again as the program, drawing its first frame itself), and the CPU cost of one frame
+// of an empty screen on the software renderer at 1920x1080. Then the figures with goals: the
+// first frame, the memory of a window and of a screenshot run, the CPU of a window that waits
+// on the title, and a screenshot run of the play screen.
 #include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/start.h"
 
 extern char** environ;
 
@@ -33,12 +35,13 @@ long long monotonic_ns() {
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-// Runs the program to its end, or ends it with SIGTERM (which it takes as a quit request) after
-// stop_after seconds when that is positive. The exit status, -1 if it did not exit; *max_rss_kb
-// gets its peak resident memory.
-int run_program(const char* const* args, double stop_after = 0.0, long* max_rss_kb = nullptr) {
+// Runs the program (or another) to its end, or ends it with SIGTERM (which it takes as a quit
+// request) after stop_after seconds when that is positive. The exit status, -1 if it did not exit;
+// *max_rss_kb gets its peak resident memory.
+int run_program(const char* const* args, double stop_after = 0.0, long* max_rss_kb = nullptr,
+                const char* program = QM_PROGRAM) {
     pid_t pid = 0;
-    if (posix_spawn(&pid, QM_PROGRAM, nullptr, nullptr, const_cast<char* const*>(args), environ) !=
+    if (posix_spawn(&pid, program, nullptr, nullptr, const_cast<char* const*>(args), environ) !=
         0) {
         return -1;
     }
@@ -69,17 +72,34 @@ void BM_ShotRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ShotRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(7);
 
-// The program writes the monotonic clock at its first present (QM_BENCH_FIRST_FRAME) and quits:
-// milliseconds from starting it, or -1.
+// The bench started again as the program: the program's start, its first frame drawn and
+// presented as its frame loop does, the monotonic clock (ns) at that present written to the file
+// mark, and the program's end. argv: the bench, "--first-frame", mark, the program's options.
+int first_frame_run(int argc, char** argv) {
+    const char* mark = argv[2];
+    argv[2] = argv[0];
+    Options options;
+    int status = 0;
+    if (!app_start(argc - 2, argv + 2, &options, &status)) return status ? status : 1;
+    app_frame(&g_app, 0);
+    const long long presented = monotonic_ns();
+    app_stop(&g_app, &options);
+    FILE* file = std::fopen(mark, "w");
+    if (!file) return 1;
+    std::fprintf(file, "%lld\n", presented);
+    return std::fclose(file) == 0 ? 0 : 1;
+}
+
+// Milliseconds from starting the bench as the program (first_frame_run) to its first present,
+// or -1.
 double first_frame_ms() {
     const std::string saves = scratch + "/saves";
     const std::string mark = scratch + "/first-frame";
-    setenv("QM_BENCH_FIRST_FRAME", mark.c_str(), 1);
-    const char* args[] = {QM_PROGRAM, "--saves", saves.c_str(), nullptr};
+    const char* args[] = {"/proc/self/exe", "--first-frame", mark.c_str(),
+                          "--saves",        saves.c_str(),   nullptr};
     std::remove(mark.c_str());
     const long long start = monotonic_ns();
-    const int status = run_program(args);
-    unsetenv("QM_BENCH_FIRST_FRAME");
+    const int status = run_program(args, 0.0, nullptr, "/proc/self/exe");
     long long presented = 0;
     FILE* file = std::fopen(mark.c_str(), "r");
     const int marked = file && std::fscanf(file, "%lld", &presented) == 1;
@@ -344,6 +364,7 @@ void goal_lines() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "--first-frame") == 0) return first_frame_run(argc, argv);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);

@@ -3,19 +3,19 @@
 #include <cmath>
 
 #include "app/app.h"
+#include "board/anim_times.h"
 #include "board/looks.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
-#include "play/panels.h"
-#include "play/turn.h"
 #include "rules/position.h"
 #include "store/settings.h"
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr int64_t kMoveMs = 420;
-constexpr int64_t kTakenMs = 520;
+// Signed, to compare with since().
+constexpr int64_t kMoveMs = static_cast<int64_t>(kMoveAnimMs);
+constexpr int64_t kTakenMs = static_cast<int64_t>(kCaptureAnimMs);
 
 constexpr Colour kFrame = rgba(84, 56, 34);
 constexpr Colour kField = rgba(70, 104, 62);
@@ -163,6 +163,16 @@ void draw_board_view(App* app, const BoardPlacement& placement) {
     draw_board_contents(app, placement);
 }
 
+int person_to_move(const App* app) {
+    return app->play.game_active && app->position.winner == -1 &&
+           !app->play.players[app->position.side_to_move].computer;
+}
+
+void tray_slot_position(int32_t slot, float* x, float* y) {
+    *x = 72.0f + 42.0f * static_cast<float>(slot % 8);
+    *y = 366.0f + 56.0f * static_cast<float>(slot / 8);
+}
+
 BackdropKey screen_backdrop_key(int32_t screen, int32_t variant) {
     BackdropKey key{};
     key.screen = screen;
@@ -173,155 +183,216 @@ BackdropKey screen_backdrop_key(int32_t screen, int32_t variant) {
     return key;
 }
 
-void draw_board_contents(App* app, const BoardPlacement& placement) {
-    SDL_Renderer* renderer = app->renderer;
-    const Position& position = app->position;
-    const PlayState& play = app->play;
-    const int32_t variant = known_variant(position.variant);
-    const float h = board_piece_size(placement);
-    const uint64_t now = app->now;
-    const float pulse = 0.5f * std::sin(5.0f * (static_cast<float>(now % 62832) / 1000.0f)) + 0.5f;
-    float pos_x[kPointCount];
-    float pos_y[kPointCount];
+namespace {
+
+// What the steps of one board frame share: the point positions, the piece size, the clock's
+// pulse, and what the earlier steps found (the hidden and dragged points, the marks).
+struct BoardScene {
+    App* app;
+    SDL_Renderer* renderer;
+    const Position* position;
+    const PlayState* play;
+    float h;
+    uint64_t now;
+    float pulse;
+    float x[kPointCount];
+    float y[kPointCount];
+    bool animating;
+    Point anim_hidden;
+    Point dragged;
+    uint8_t marks[kPointCount];
+    bool hover_marks;
+    bool throbs; // something drawn with the pulse
+};
+
+void start_scene(BoardScene* scene, App* app, const BoardPlacement& placement) {
+    scene->app = app;
+    scene->renderer = app->renderer;
+    scene->position = &app->position;
+    scene->play = &app->play;
+    scene->h = board_piece_size(placement);
+    scene->now = app->now;
+    scene->pulse =
+        0.5f * std::sin(5.0f * (static_cast<float>(scene->now % 62832) / 1000.0f)) + 0.5f;
     for (Point p = 0; p < kPointCount; p++)
-        board_point_position(placement, p, &pos_x[p], &pos_y[p]);
+        board_point_position(placement, p, &scene->x[p], &scene->y[p]);
+    const PlayState& play = *scene->play;
+    const Position& position = *scene->position;
 
     // 3. The move animation hides its to point until it is over.
-    const bool animating = play.anim_start != 0 && since(now, play.anim_start) < kMoveMs &&
-                           valid_point(play.anim_from) && valid_point(play.anim_to);
-    const Point anim_hidden = animating ? play.anim_to : -1;
+    scene->animating = play.anim_start != 0 && since(scene->now, play.anim_start) < kMoveMs &&
+                       valid_point(play.anim_from) && valid_point(play.anim_to);
+    scene->anim_hidden = scene->animating ? play.anim_to : -1;
 
     // 4. The selected piece is dragged when the button is held away from it; a press on the
     // piece itself does not pick it up yet.
-    Point dragged = -1;
+    scene->dragged = -1;
     if (valid_point(play.selected) && position.points[play.selected] != empty_point &&
         app->input.held && play.hover != play.selected) {
-        dragged = play.selected;
+        scene->dragged = play.selected;
     }
+    for (Point p = 0; p < kPointCount; p++) scene->marks[p] = 0;
+    scene->hover_marks = false;
+    scene->throbs = false;
+}
 
-    // 5. Where the last move came from and went to.
-    if (position.move_count >= 1 && position.move_count <= kMaxHistory && position.winner == -1) {
-        const Move last = position.moves[position.move_count - 1];
-        const Point from = move_from(last);
-        const Point to = move_to(last);
-        if (from != to && valid_point(from) && valid_point(to)) {
-            if (position.points[from] == empty_point) {
-                draw_ring(renderer, pos_x[from], pos_y[from], 0.7f * h * 0.46f, 0.7f * h * 0.05f,
-                          kLastFrom);
-            }
-            if (!animating) {
-                draw_ring(renderer, pos_x[to], pos_y[to], 0.46f * h, 0.05f * h, kLastTo);
-            }
+// 5. Where the last move came from and went to.
+void draw_last_move(const BoardScene& scene) {
+    const Position& position = *scene.position;
+    const float h = scene.h;
+    if (position.move_count < 1 || position.move_count > kMaxHistory || position.winner != -1)
+        return;
+    const Move last = position.moves[position.move_count - 1];
+    const Point from = move_from(last);
+    const Point to = move_to(last);
+    if (from == to || !valid_point(from) || !valid_point(to)) return;
+    if (position.points[from] == empty_point) {
+        draw_ring(scene.renderer, scene.x[from], scene.y[from], 0.7f * h * 0.46f, 0.7f * h * 0.05f,
+                  kLastFrom);
+    }
+    if (!scene.animating) {
+        draw_ring(scene.renderer, scene.x[to], scene.y[to], 0.46f * h, 0.05f * h, kLastTo);
+    }
+}
+
+// 6. Marks for a person's turn: targets of the selected piece (1) and what they would take
+// (2), from the legal moves only.
+void draw_targets(BoardScene* scene) {
+    if (!person_to_move(scene->app) || scene->animating) return;
+    scene->hover_marks = true;
+    const Position& position = *scene->position;
+    const Point selected = scene->play->selected;
+    if (!valid_point(selected)) return;
+    const float h = scene->h;
+    Move legal[kMaxLegalMoves];
+    const int32_t count = legal_moves(position, legal);
+    Move by_target[kPointCount] = {};
+    bool reachable[kPointCount] = {};
+    for (int32_t i = 0; i < count; i++) {
+        const Point to = move_to(legal[i]);
+        if (move_from(legal[i]) != selected || to == selected) continue;
+        reachable[to] = true;
+        by_target[to] = legal[i];
+    }
+    const Colour disc = rgba(60, 190, 90, static_cast<uint32_t>(60.0f * scene->pulse + 110.0f));
+    for (Point t = 0; t < kPointCount; t++) {
+        if (!reachable[t]) continue;
+        scene->marks[t] = 1;
+        const Point taken = captured_point(position, by_target[t]);
+        if (valid_point(taken)) scene->marks[taken] = 2;
+        if (g_settings.hints) {
+            scene->throbs = true;
+            fill_ellipse(scene->renderer, scene->x[t], scene->y[t], 0.24f * h, 0.24f * h, disc);
+            draw_ring(scene->renderer, scene->x[t], scene->y[t], 0.66f * h * 0.46f,
+                      0.66f * h * 0.07f, kTargetRing);
         }
     }
+}
 
-    // 6. Marks for a person's turn: targets of the selected piece (1) and what they would take
-    // (2), from the legal moves only.
-    uint8_t marks[kPointCount] = {};
-    bool hover_marks = false;
-    bool throbs = false; // something drawn with the pulse
-    if (person_to_move(app) && !animating) {
-        hover_marks = true;
-        if (valid_point(play.selected)) {
-            Move legal[kMaxLegalMoves];
-            const int32_t count = legal_moves(position, legal);
-            Move by_target[kPointCount] = {};
-            bool reachable[kPointCount] = {};
-            for (int32_t i = 0; i < count; i++) {
-                const Point to = move_to(legal[i]);
-                if (move_from(legal[i]) != play.selected || to == play.selected) continue;
-                reachable[to] = true;
-                by_target[to] = legal[i];
-            }
-            const Colour disc = rgba(60, 190, 90, static_cast<uint32_t>(60.0f * pulse + 110.0f));
-            for (Point t = 0; t < kPointCount; t++) {
-                if (!reachable[t]) continue;
-                marks[t] = 1;
-                const Point taken = captured_point(position, by_target[t]);
-                if (valid_point(taken)) marks[taken] = 2;
-                if (g_settings.hints) {
-                    throbs = true;
-                    fill_ellipse(renderer, pos_x[t], pos_y[t], 0.24f * h, 0.24f * h, disc);
-                    draw_ring(renderer, pos_x[t], pos_y[t], 0.66f * h * 0.46f, 0.66f * h * 0.07f,
-                              kTargetRing);
-                }
-            }
-        }
-    }
-
-    // 7. The pieces, each with at most one ring under it, and the preview on a hovered target.
-    const Colour take_ring = rgba(255, 80, 60, static_cast<uint32_t>(110.0f * pulse + 140.0f));
+// 7. The pieces, each with at most one ring under it, and the preview on a hovered target.
+void draw_pieces(BoardScene* scene) {
+    const App* app = scene->app;
+    SDL_Renderer* renderer = scene->renderer;
+    const Position& position = *scene->position;
+    const PlayState& play = *scene->play;
+    const float h = scene->h;
+    const Colour take_ring =
+        rgba(255, 80, 60, static_cast<uint32_t>(110.0f * scene->pulse + 140.0f));
     const bool flock_won = position.winner == kFlock;
     const Side to_move = position.side_to_move & 1;
     for (Point p = 0; p < kPointCount; p++) {
         const uint8_t content = position.points[p];
-        const float px = pos_x[p];
-        const float py = pos_y[p];
+        const float px = scene->x[p];
+        const float py = scene->y[p];
         if (content == empty_point) {
-            if (p == play.hover && marks[p] == 1 && dragged == -1) {
+            if (p == play.hover && scene->marks[p] == 1 && scene->dragged == -1) {
                 draw_side_piece(app, to_move, px, py, h, 0.0f, 140);
             }
             continue;
         }
-        if (p == anim_hidden || p == dragged) continue;
+        if (p == scene->anim_hidden || p == scene->dragged) continue;
         const Side side = content == hunter_piece ? kHunter : kFlock;
         if (flock_won && side == kHunter) {
-            throbs = true;
-            const float glow = (0.05f * pulse + 0.5f) * h;
+            scene->throbs = true;
+            const float glow = (0.05f * scene->pulse + 0.5f) * h;
             fill_ellipse(renderer, px, py, glow, glow, kBeatenGlow);
         }
         if (p == play.selected) {
             draw_ring(renderer, px, py, 0.46f * h, 0.09f * h, kSelectedRing);
-        } else if (hover_marks && p == play.hover && side == to_move &&
+        } else if (scene->hover_marks && p == play.hover && side == to_move &&
                    (position.jumping_piece == -1 || p == position.jumping_piece)) {
             draw_ring(renderer, px, py, 0.46f * h, 0.06f * h, kHoverRing);
-        } else if (marks[p] == 2 && g_settings.hints) {
-            throbs = true;
+        } else if (scene->marks[p] == 2 && g_settings.hints) {
+            scene->throbs = true;
             draw_ring(renderer, px, py, 0.46f * h, 0.09f * h, take_ring);
         }
         draw_side_piece(app, side, px, py, h, 0.0f, 255);
     }
+}
 
-    // 8. The taken piece waits at its point until the capture animation starts, then flies to
-    // its tray slot (or, in a lesson, rises and fades).
-    if (play.capture_start != 0 && valid_point(play.taken_point)) {
-        const int64_t elapsed = since(now, play.capture_start);
-        const float g = elapsed > 0 ? static_cast<float>(elapsed) : 0.0f;
-        if (g < static_cast<float>(kTakenMs)) {
-            const float t = smoothstep(g, 0.0f, static_cast<float>(kTakenMs));
-            const float px = pos_x[play.taken_point];
-            const float py = pos_y[play.taken_point];
-            if (play.lesson_mode) {
-                draw_side_piece(app, kFlock, px, py, h, t * h,
-                                static_cast<uint8_t>((1.0f - t) * 255.0f));
-            } else {
-                int32_t slot = variant_table[variant].flock_count - position.flock_count - 1;
-                if (slot < 0) slot = 0;
-                float sx = 0.0f;
-                float sy = 0.0f;
-                tray_slot_position(slot, &sx, &sy);
-                draw_side_piece(app, kFlock, lerp(px, sx, t), lerp(py, sy, t), lerp(h, 50.0f, t),
-                                70.0f * std::sin(kPi * t), 255);
-            }
-        }
+// 8. The taken piece waits at its point until the capture animation starts, then flies to
+// its tray slot (or, in a lesson, rises and fades).
+void draw_capture_flight(const BoardScene& scene) {
+    const PlayState& play = *scene.play;
+    if (play.capture_start == 0 || !valid_point(play.taken_point)) return;
+    const int64_t elapsed = since(scene.now, play.capture_start);
+    const float g = elapsed > 0 ? static_cast<float>(elapsed) : 0.0f;
+    if (g >= static_cast<float>(kTakenMs)) return;
+    const float h = scene.h;
+    const float t = smoothstep(g, 0.0f, static_cast<float>(kTakenMs));
+    const float px = scene.x[play.taken_point];
+    const float py = scene.y[play.taken_point];
+    if (play.lesson_mode) {
+        draw_side_piece(scene.app, kFlock, px, py, h, t * h,
+                        static_cast<uint8_t>((1.0f - t) * 255.0f));
+        return;
     }
+    const Position& position = *scene.position;
+    const int32_t variant = known_variant(position.variant);
+    int32_t slot = variant_table[variant].flock_count - position.flock_count - 1;
+    if (slot < 0) slot = 0;
+    float sx = 0.0f;
+    float sy = 0.0f;
+    tray_slot_position(slot, &sx, &sy);
+    draw_side_piece(scene.app, kFlock, lerp(px, sx, t), lerp(py, sy, t), lerp(h, 50.0f, t),
+                    70.0f * std::sin(kPi * t), 255);
+}
 
-    // 9. The moving piece hops from its point to its target: high over a piece it takes, barely
-    // lifted for a step.
-    if (animating && position.points[play.anim_to] != empty_point) {
-        const int64_t elapsed = since(now, play.anim_start);
-        const float t = smoothstep(static_cast<float>(elapsed), 0.0f, static_cast<float>(kMoveMs));
-        const Side side = position.points[play.anim_to] == hunter_piece ? kHunter : kFlock;
-        const float height = play.anim_takes ? 0.75f * h : 0.1f * h;
-        draw_side_piece(app, side, lerp(pos_x[play.anim_from], pos_x[play.anim_to], t),
-                        lerp(pos_y[play.anim_from], pos_y[play.anim_to], t), h,
-                        std::sin(kPi * t) * height, 255);
-    }
+// 9. The moving piece hops from its point to its target: high over a piece it takes, barely
+// lifted for a step.
+void draw_hop(const BoardScene& scene) {
+    const Position& position = *scene.position;
+    const PlayState& play = *scene.play;
+    if (!scene.animating || position.points[play.anim_to] == empty_point) return;
+    const float h = scene.h;
+    const int64_t elapsed = since(scene.now, play.anim_start);
+    const float t = smoothstep(static_cast<float>(elapsed), 0.0f, static_cast<float>(kMoveMs));
+    const Side side = position.points[play.anim_to] == hunter_piece ? kHunter : kFlock;
+    const float height = play.anim_takes ? 0.75f * h : 0.1f * h;
+    draw_side_piece(scene.app, side, lerp(scene.x[play.anim_from], scene.x[play.anim_to], t),
+                    lerp(scene.y[play.anim_from], scene.y[play.anim_to], t), h,
+                    std::sin(kPi * t) * height, 255);
+}
 
-    // 10. The dragged piece, picked up and a little larger, its body under the pointer.
-    if (dragged != -1) {
-        draw_side_piece(app, to_move, app->input.mouse_x, app->input.mouse_y + 0.35f * h, 1.08f * h,
-                        0.12f * h, 255);
-    }
-    if (throbs) redraw_next(app);
+// 10. The dragged piece, picked up and a little larger, its body under the pointer.
+void draw_dragged_piece(const BoardScene& scene) {
+    if (scene.dragged == -1) return;
+    const App* app = scene.app;
+    const float h = scene.h;
+    draw_side_piece(app, scene.position->side_to_move & 1, app->input.mouse_x,
+                    app->input.mouse_y + 0.35f * h, 1.08f * h, 0.12f * h, 255);
+}
+
+} // namespace
+
+void draw_board_contents(App* app, const BoardPlacement& placement) {
+    BoardScene scene;
+    start_scene(&scene, app, placement);
+    draw_last_move(scene);
+    draw_targets(&scene);
+    draw_pieces(&scene);
+    draw_capture_flight(scene);
+    draw_hop(scene);
+    draw_dragged_piece(scene);
+    if (scene.throbs) redraw_next(app);
 }

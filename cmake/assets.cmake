@@ -1,6 +1,7 @@
 # The build puts an assets/ folder beside the program: the source tree's assets (fonts) plus the
 # sound effects, the pictures and the window icon that our own generators make at build time.
-# The generated files are also copied into the source tree's assets/, the fallback asset root.
+# Generated files go only into the build tree, which is also the asset root of the programs and
+# tests that do not live beside it.
 
 # The sound names come from the one table that the program and the generator use.
 set(QM_SOUND_HEADER ${CMAKE_CURRENT_LIST_DIR}/../draw/sound_names.h)
@@ -31,8 +32,12 @@ list(JOIN QM_VARIANT_IDS "|" QM_VARIANT_ALTERNATIVES)
 list(JOIN QM_KINDS "|" QM_KIND_ALTERNATIVES)
 
 # Run as a script (-P) this file copies the source assets without the generated files, so that
-# the copy can never put a stale sound or picture over what this build's generators wrote.
+# the copy can never put a stale sound or picture (left by an older build) over what this build's
+# generators wrote. A fresh clone without the fonts has no source assets at all.
 if(CMAKE_SCRIPT_MODE_FILE)
+  if(NOT EXISTS ${QM_COPY_FROM})
+    return()
+  endif()
   file(COPY ${QM_COPY_FROM}/ DESTINATION ${QM_COPY_TO}
     REGEX "/sfx/(${QM_SOUND_ALTERNATIVES})\\.ogg$" EXCLUDE
     REGEX "/icons/quillmarsh\\.png$" EXCLUDE
@@ -59,12 +64,10 @@ set(QM_SFX_OUTPUTS)
 foreach(name IN LISTS QM_SOUND_NAMES)
   list(APPEND QM_SFX_OUTPUTS ${QM_BUILD_ASSETS}/sfx/${name}.ogg)
 endforeach()
-# Only the build copies are OUTPUTs, so that cleaning the build never deletes source files.
 add_custom_command(
   OUTPUT ${QM_SFX_OUTPUTS}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_BUILD_ASSETS}/sfx ${QM_SOURCE_ASSETS}/sfx
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_BUILD_ASSETS}/sfx
   COMMAND ${QM_GEN_ENV} $<TARGET_FILE:quillmarsh-sfxgen> ${QM_BUILD_ASSETS}/sfx
-          ${QM_SOURCE_ASSETS}/sfx
   DEPENDS quillmarsh-sfxgen
   COMMENT "Synthesising the sound effects"
   VERBATIM)
@@ -83,8 +86,8 @@ set(QM_ARTGEN ${QM_GEN_ENV} $<TARGET_FILE:quillmarsh-artgen>)
 set(QM_ART_OUTPUTS)
 
 # Rasterises art/SVG.svg into assets/FOLDER/NAME.png in the build (SIZE px square, or the size
-# the SVG gives when SIZE is 0), copies it to the source, and writes its pixel cache (the cache
-# stays in the build). Further arguments are more dependencies.
+# the SVG gives when SIZE is 0) and writes its pixel cache. Further arguments are more
+# dependencies.
 function(qm_rasterise folder name svg size)
   set(out ${QM_BUILD_ASSETS}/${folder}/${name}.png)
   set(cache ${QM_BUILD_ASSETS}/cache/${folder}/${name}.pixels)
@@ -94,9 +97,8 @@ function(qm_rasterise folder name svg size)
   endif()
   add_custom_command(
     OUTPUT ${out}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_BUILD_ASSETS}/${folder} ${QM_SOURCE_ASSETS}/${folder}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_BUILD_ASSETS}/${folder}
     COMMAND ${QM_RSVG} ${scale} ${QM_ART}/${svg}.svg -o ${out}
-    COMMAND ${CMAKE_COMMAND} -E copy ${out} ${QM_SOURCE_ASSETS}/${folder}/${name}.png
     DEPENDS ${QM_ART}/${svg}.svg ${ARGN}
     COMMENT "Rasterising ${folder}/${name}.png"
     VERBATIM)
@@ -170,9 +172,8 @@ endforeach()
 set(QM_ICON_OUTPUT ${QM_BUILD_ASSETS}/icons/quillmarsh.png)
 add_custom_command(
   OUTPUT ${QM_ICON_OUTPUT}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_BUILD_ASSETS}/icons ${QM_SOURCE_ASSETS}/icons
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QM_BUILD_ASSETS}/icons
   COMMAND ${QM_RSVG} -w 256 -h 256 ${QM_ART}/icon.svg -o ${QM_ICON_OUTPUT}
-  COMMAND ${CMAKE_COMMAND} -E copy ${QM_ICON_OUTPUT} ${QM_SOURCE_ASSETS}/icons/quillmarsh.png
   DEPENDS ${QM_ART}/icon.svg
   COMMENT "Rasterising the window icon"
   VERBATIM)

@@ -1,5 +1,7 @@
 // Flat shapes in the renderer's logical space: each one is a single draw call on a small mesh
 // built on the stack, so drawing allocates nothing.
+// draw/ includes rules/ and the shell's shared headers (app/app.h, app/sound.h,
+// store/settings.h), nothing else above it (scripts/check-layers.sh).
 #pragma once
 
 #include <SDL3/SDL.h>

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "draw/utf8.h"
+
 namespace {
 
 constexpr int kCacheSize = 1024;
@@ -225,11 +227,8 @@ float measure_text(const char* text, float scale) {
 const char* fit_text(const char* text, float scale, float max_width) {
     if (measure_text(text, scale) <= max_width) return text;
     char* buffer = state.short_text[state.short_counter++ % 4];
-    size_t n = strlen(text);
-    if (n > 250) n = 250;
-    for (; n >= 1; n--) {
-        // Cut only before a character's first byte, never inside it.
-        if ((static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) continue;
+    const size_t length = strlen(text);
+    for (size_t n = utf8_cut(text, length, 250); n >= 1; n = utf8_cut(text, length, n - 1)) {
         snprintf(buffer, sizeof state.short_text[0], "%.*s...", static_cast<int>(n), text);
         if (measure_text(buffer, scale) <= max_width) return buffer;
     }

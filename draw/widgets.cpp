@@ -10,16 +10,11 @@ namespace {
 
 constexpr Colour kShadow = rgba(8, 5, 3, 150);
 constexpr Colour kFaceDisabled = rgba(50, 52, 38);
-constexpr Colour kFace = rgba(84, 94, 52);
-constexpr Colour kFaceHover = rgba(118, 132, 70);
-constexpr Colour kLabel = rgba(246, 240, 222);
 constexpr Colour kLabelDisabled = rgba(122, 120, 96);
-constexpr Colour kHighlight = kAccent;
-constexpr Colour kHighlightDisabled = kBorder;
 constexpr Colour kChosenHover = rgba(255, 212, 120);
 constexpr Colour kChosenLabel = rgba(30, 32, 22);
 constexpr Colour kChosenLabelDisabled = rgba(54, 54, 38);
-constexpr Colour kRing = rgba(246, 240, 222);
+constexpr Colour kRing = kMainText;
 constexpr float kRingGap = 9.0f;
 constexpr float kRingWidth = 3.0f;
 
@@ -68,10 +63,10 @@ int button(App* app, float x, float y, float w, float h, const char* label, int 
     const int inside = enabled && pointer_in_rect(app, x, y, w, h);
     Face look{kFaceDisabled, kLabelDisabled};
     if (chosen) {
-        look = !enabled ? Face{kHighlightDisabled, kChosenLabelDisabled}
-                        : Face{inside ? kChosenHover : kHighlight, kChosenLabel};
+        look = !enabled ? Face{kBorder, kChosenLabelDisabled}
+                        : Face{inside ? kChosenHover : kAccent, kChosenLabel};
     } else if (enabled) {
-        look = Face{inside ? kFaceHover : kFace, kLabel};
+        look = Face{inside ? kButtonHover : kButtonFace, kMainText};
     }
     fill_round_rect(app->renderer, x, y, w, h, 12.0f, look.face);
     const float scale = h >= 60.0f ? 2.4f : 2.0f;
@@ -228,7 +223,7 @@ int ui_choice_row(App* app, float x, float y, float w, float h, const char* cons
         const int chosen = *selected == i;
         if (chosen) {
             fill_round_rect(app->renderer, bx - 4.0f, y - 4.0f, width + 8.0f, h + 8.0f, 14.0f,
-                            enabled ? kHighlight : kHighlightDisabled);
+                            enabled ? kAccent : kBorder);
         }
         // A click on the chosen option changes nothing and clicks at once.
         const int click = !late_click || i == keyed;

@@ -1,15 +1,11 @@
-// A move's travel (420 ms), the taken piece's flight (520 ms from 210 ms in) and their sounds.
+// A move's travel, the taken piece's flight and their sounds (times in board/anim_times.h).
 #pragma once
 
 #include <cstdint>
 
-struct App;
+#include "board/anim_times.h"
 
-constexpr uint64_t kMoveAnimMs = 420;
-constexpr uint64_t kCaptureDelayMs = 210;
-constexpr uint64_t kCaptureAnimMs = 520;
-constexpr uint64_t kArrivalSoundMs = 315;
-constexpr uint64_t kResultDelayMs = 1440;
+struct App;
 
 void start_move_animation(App* app, uint64_t start);
 int move_animating(const App* app);

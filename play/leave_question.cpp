@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int32_t kEscape = 27;
-
 LeaveQuestion s_leave{-1, {}, 0, {}};
 
 } // namespace
@@ -57,7 +55,7 @@ LeaveAnswer leave_question(App* app) {
     draw_text_centered(r, 960.0f, 460.0f, 3.4f, kMainText, "Leave the game in progress?");
     focus_scope(app, scope_leave);
     const int keep = ui_button(app, 610.0f, 550.0f, 340.0f, 70.0f, "Keep playing", 1);
-    if (keep || app->input.key == kEscape) {
+    if (keep || app->input.key == SDLK_ESCAPE) {
         app->input.key = 0;
         s_leave.screen = -1;
         app->screen = screen_play;

@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "board/looks.h"
 #include "board/variants.h"
+#include "board/view.h"
 #include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
@@ -105,11 +106,6 @@ void draw_goal(App* app, int32_t side, float x) {
 }
 
 } // namespace
-
-void tray_slot_position(int32_t slot, float* x, float* y) {
-    *x = 72.0f + 42.0f * static_cast<float>(slot % 8);
-    *y = 366.0f + 56.0f * static_cast<float>(slot / 8);
-}
 
 Colour side_panel_highlight(const App* app, int32_t side) {
     const Position& position = app->position;
@@ -277,7 +273,7 @@ void in_game_menu(App* app) {
         const Entry& entry = kEntries[i];
         const float y = 190.0f + 88.0f * static_cast<float>(i);
         const int clicked = ui_button(app, 700.0f, y, 520.0f, 72.0f, entry.label, 1);
-        if (i == 0 && (clicked || app->input.key == 27)) {
+        if (i == 0 && (clicked || app->input.key == SDLK_ESCAPE)) {
             app->input.key = 0;
             play->menu_open = 0;
         } else if (i == 1 && clicked) {

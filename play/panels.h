@@ -23,7 +23,6 @@ const char* side_status(const App* app, int32_t side, Colour* colour);
 int32_t tray_pieces_shown(const App* app);
 // Why the game ended, as the result panel says it.
 void result_reason(const Position& position, char* out, size_t out_size);
-void tray_slot_position(int32_t slot, float* x, float* y);
 void draw_header(App* app);
 void announce_warnings(App* app);
 void result_panel(App* app);

@@ -5,19 +5,13 @@
 
 #include "app/app.h"
 #include "app/sound.h"
+#include "draw/utf8.h"
 #include "play/worker.h"
 #include "store/autosave.h"
 #include "store/settings.h"
 
 void copy_player_name(PlayerSlot* slot, const char* name) {
-    size_t n = std::strlen(name);
-    if (n > static_cast<size_t>(kNameBytes)) {
-        n = kNameBytes;
-        // Never end inside a character: back up over continuation bytes to the lead byte.
-        while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) n--;
-    }
-    std::memcpy(slot->name, name, n);
-    std::memset(slot->name + n, 0, sizeof slot->name - n);
+    copy_utf8_cut(slot->name, sizeof slot->name, name, kNameBytes);
 }
 
 void setup_defaults(GameSetup* setup) {

@@ -1,33 +1,16 @@
-// The records of a game: who plays each side, the setup screen's choices, and the play screen's
-// state around the Position (selection, animations, the computer's worker and its mailbox).
+// The records of a game: the play screen's state around the Position (selection, animations,
+// the computer's worker and its mailbox), with who plays each side from play/players.h.
+// play/ includes rules/, ai/, draw/, board/ and the shell's shared headers (app/app.h,
+// app/sound.h, store/settings.h); of store/ only store/autosave.h, where a move autosaves
+// (scripts/check-layers.sh).
 #pragma once
 
 #include <SDL3/SDL.h>
 #include <atomic>
 #include <cstdint>
 
+#include "play/players.h"
 #include "rules/position.h"
-
-constexpr int kNameBytes = 24; // longest name kept, in bytes
-
-// A name holds no control bytes (below 0x20, and 0x7F): they would draw as boxes and run the
-// name into the text after it.
-constexpr bool is_name_byte(unsigned char byte) {
-    return byte >= 0x20 && byte != 0x7F;
-}
-
-struct PlayerSlot {
-    char name[28]; // NUL-terminated UTF-8, at most kNameBytes bytes
-    int32_t computer;
-    int32_t level; // 0 Easy .. 3 Expert; kept for a person too
-    int32_t look;  // 0..3
-};
-
-struct GameSetup {
-    PlayerSlot slots[2]; // indexed by Side: 0 hunter, 1 flock
-    int32_t variant;
-    int32_t editing_name; // 0 none, 1 or 2: slot 0 or slot 1 takes typed text
-};
 
 // An atomic that records can hold and still be copied or reset whole (tests do `g_app = App{}`);
 // copies take the value, never the atomicity, and happen only while no worker runs.

@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr int32_t kKeySpace = 32;
-constexpr int32_t kKeyEnter = 13;
-constexpr int32_t kKeyEscape = 27;
-
 int own_piece_at(const Position& position, Point p) {
     if (p < 0) return 0;
     const uint8_t want = position.side_to_move == kHunter ? hunter_piece : flock_piece;
@@ -61,11 +57,6 @@ void release_on_selected(App* app) {
 
 BoardPlacement play_board_placement(int32_t variant) {
     return BoardPlacement{440.0f, 20.0f, 1040.0f, variant};
-}
-
-int person_to_move(const App* app) {
-    return app->play.game_active && app->position.winner == -1 &&
-           !app->play.players[app->position.side_to_move].computer;
 }
 
 int play_and_follow(App* app, Move move) {
@@ -228,13 +219,14 @@ void play_screen(App* app) {
     if (g_settings.undo) {
         const int enabled = !overlay && undo_enabled(app);
         const int clicked = ui_button(app, 30.0f, 990.0f, 182.0f, 64.0f, "Undo", enabled);
-        if (clicked || (enabled && ctrl && in->key == 'z')) undo_turn(app);
+        if (clicked || (enabled && ctrl && in->key == SDLK_Z)) undo_turn(app);
     }
     if (input_on && can_end_turn(app)) {
         fill_round_rect(app->renderer, 223.0f, 985.0f, 192.0f, 74.0f, 15.0f, kAccent);
         const int clicked = ui_button(app, 228.0f, 990.0f, 182.0f, 64.0f, "End turn", 1);
         // With the focus ring on a button the keys are the button's.
-        const int keyed = !focus_takes_enter(app) && (in->key == kKeySpace || in->key == kKeyEnter);
+        const int keyed =
+            !focus_takes_enter(app) && (in->key == SDLK_SPACE || in->key == SDLK_RETURN);
         if (clicked || keyed) {
             in->key = 0;
             const Point j = position.jumping_piece;
@@ -248,19 +240,19 @@ void play_screen(App* app) {
     } else if (both_computers(app) && position.winner == -1) {
         const int clicked = ui_button(app, 1510.0f, 910.0f, 380.0f, 64.0f,
                                       play->paused ? "Resume" : "Pause", !play->menu_open);
-        if (clicked || (in->key == kKeySpace && !play->menu_open && !focus_takes_enter(app))) {
+        if (clicked || (in->key == SDLK_SPACE && !play->menu_open && !focus_takes_enter(app))) {
             if (!clicked) in->key = 0;
             play->paused = !play->paused;
             play->turn_start = app->now;
         }
     }
     if (ui_button(app, 1510.0f, 990.0f, 182.0f, 64.0f, "Save", save_enabled) ||
-        (ctrl && in->key == 's')) {
+        (ctrl && in->key == SDLK_S)) {
         save_game(app);
     }
     if (ui_button(app, 1708.0f, 990.0f, 182.0f, 64.0f, "Menu", !play->menu_open)) {
         play->menu_open = 1;
-    } else if (!play->menu_open && in->key == kKeyEscape) {
+    } else if (!play->menu_open && in->key == SDLK_ESCAPE) {
         in->key = 0;
         play->menu_open = 1;
     }

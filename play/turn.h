@@ -15,7 +15,6 @@ void handle_board_pointer(App* app);
 // play_move, and after_move(app, 0) when it was played; 1 when played.
 int play_and_follow(App* app, Move move);
 void after_move(App* app, int dragged);
-int person_to_move(const App* app);
 int can_end_turn(const App* app);
 int undo_enabled(const App* app);
 void undo_turn(App* app);

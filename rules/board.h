@@ -1,5 +1,6 @@
 // The 33-point cross: points, rows and columns, names, lines, the fortress and the variant table.
 // Pure data and stateless functions; safe on any thread.
+// rules/ is the bottom of the tree: it includes only its own headers (scripts/check-layers.sh).
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The tutorial's eighteen lessons: their table, their positions built from point names, the
+// The tutorial's lessons: their table, their positions built from point names, the
 // solution moves, the points to ring and the judging of the learner's moves. No SDL, no state.
 #pragma once
 

@@ -44,12 +44,6 @@ const char* const rules_page[kRulesLineCount] = {
     "\u00b7  F11 full screen",
 };
 
-namespace {
-
-constexpr int32_t kEscape = 27;
-
-} // namespace
-
 void rules_screen(App* app) {
     SDL_Renderer* r = app->renderer;
     // The whole page but its button stays the same.
@@ -72,7 +66,7 @@ void rules_screen(App* app) {
     }
     end_backdrop(r);
 
-    if (ui_button(app, 760.0f, 990.0f, 400.0f, 70.0f, "Back", 1) || app->input.key == kEscape) {
+    if (ui_button(app, 760.0f, 990.0f, 400.0f, 70.0f, "Back", 1) || app->input.key == SDLK_ESCAPE) {
         app->input.key = 0;
         app->screen = app->back_screen;
     }

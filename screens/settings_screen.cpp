@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t kEscape = 27;
-
 // Rows from the top by their places; a row that works only while the one above it is on (the
 // volume under the sound) stands closer to it.
 constexpr float kFirstLabelY = 200.0f;
@@ -66,7 +64,7 @@ void settings_screen(App* app) {
     if (changed) settings_changed(app);
     if (click) play_sound(sound_click);
 
-    if (ui_button(app, 760.0f, 970.0f, 400.0f, 70.0f, "Done", 1) || app->input.key == kEscape) {
+    if (ui_button(app, 760.0f, 970.0f, 400.0f, 70.0f, "Done", 1) || app->input.key == SDLK_ESCAPE) {
         app->input.key = 0;
         app->screen = app->back_screen;
     }

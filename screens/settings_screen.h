@@ -1,4 +1,4 @@
-// The settings screen: the seven settings as rows of choice buttons, changed and stored at once.
+// The settings screen: the settings' rows as rows of choice buttons, changed and stored at once.
 #pragma once
 
 struct App;

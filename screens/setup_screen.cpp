@@ -18,13 +18,7 @@
 
 namespace {
 
-constexpr Colour kFieldHover = rgba(118, 132, 70);
 constexpr Colour kFieldInside = rgba(16, 17, 11);
-constexpr Colour kCardFill = rgba(42, 44, 31, 250);
-constexpr Colour kCardChosen = rgba(84, 94, 52);
-constexpr int32_t kTab = 9;
-constexpr int32_t kReturn = 13;
-constexpr int32_t kEscape = 27;
 
 const char* const kPlaysAs[] = {"Human", "Computer"};
 
@@ -76,7 +70,7 @@ void name_field(App* app, int32_t side, float x) {
     if (setup->editing_name == mine) {
         append_typed(slot, in->text);
         for (int32_t i = 0; i < in->backspaces && slot->name[0]; i++) remove_last_character(slot);
-        if (in->key == kTab || in->key == kReturn || in->key == kEscape ||
+        if (in->key == SDLK_TAB || in->key == SDLK_RETURN || in->key == SDLK_ESCAPE ||
             in->key == SDLK_KP_ENTER) {
             in->key = 0;
             end_editing(app);
@@ -84,7 +78,7 @@ void name_field(App* app, int32_t side, float x) {
     }
     const int editing = setup->editing_name == mine;
     const int over = pointer_in_rect(app, x, 220.0f, 800.0f, 64.0f);
-    const Colour outline = editing ? kAccent : (over ? kFieldHover : kBorder);
+    const Colour outline = editing ? kAccent : (over ? kButtonHover : kBorder);
     fill_round_rect(r, x - 2.0f, 218.0f, 804.0f, 68.0f, 12.0f, outline);
     fill_round_rect(r, x, 220.0f, 800.0f, 64.0f, 10.0f, kFieldInside);
     if (slot->name[0]) {
@@ -160,7 +154,7 @@ void draw_player_panel_contents(App* app, int32_t side, float x) {
             fill_round_rect(r, cx - 4.0f, 476.0f, 193.0f, 358.0f, 16.0f,
                             chosen ? kAccent : kBorder);
         }
-        fill_round_rect(r, cx, 480.0f, 185.0f, 350.0f, 13.0f, chosen ? kCardChosen : kCardFill);
+        fill_round_rect(r, cx, 480.0f, 185.0f, 350.0f, 13.0f, chosen ? kButtonFace : kDarkFill);
         draw_piece(r, kind, i, cx + 92.5f, 755.0f, 245.0f, 0.0f, 255);
         draw_text_centered(r, cx + 92.5f, 794.0f, 1.7f, chosen ? kMainText : kDimText, "%s",
                            look_name(kind, i));
@@ -233,7 +227,7 @@ void setup_screen(App* app) {
         swap_sides(setup);
     }
     const int back = ui_button(app, 1180.0f, 990.0f, 300.0f, 70.0f, "Back", 1);
-    if (back || (!setup->editing_name && in->key == kEscape)) {
+    if (back || (!setup->editing_name && in->key == SDLK_ESCAPE)) {
         in->key = 0;
         end_editing(app);
         remember_setup(app);

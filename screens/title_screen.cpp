@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int32_t kEscape = 27;
 constexpr float kButtonX = 1220.0f;
 constexpr float kButtonW = 480.0f;
 constexpr float kButtonH = 70.0f;
@@ -101,10 +100,10 @@ void draw_title(App* app) {
         }
     }
     if (ui_button(app, kButtonX, y0 + 420.0f, kButtonW, kButtonH, "Quit", 1) ||
-        app->input.key == kEscape) {
+        app->input.key == SDLK_ESCAPE) {
         app->quit = 1;
     }
-    draw_text(r, 20.0f, 1046.0f, 1.6f, kDimText, "Version %s", "0.1.0");
+    draw_text(r, 20.0f, 1046.0f, 1.6f, kDimText, "Version %s", QM_VERSION);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "board/view.h"
 #include "draw/palette.h"
 #include "draw/text.h"
+#include "draw/utf8.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
 #include "play/turn.h"
@@ -19,11 +20,8 @@
 
 namespace {
 
-constexpr Colour kCurrentRow = rgba(84, 94, 52);
-constexpr Colour kHoveredRow = rgba(42, 44, 31, 250);
 constexpr Colour kSuccess = rgba(140, 235, 145);
 constexpr Colour kOrange = rgba(255, 160, 120);
-constexpr int32_t kEscape = 27;
 constexpr uint64_t kRetryMs = 1500;
 
 constexpr float kWrapX = 54.0f;
@@ -43,14 +41,6 @@ int32_t* done_flag(int32_t variant, int32_t lesson) {
         return nullptr;
     }
     return &tutorial.done[variant][lesson];
-}
-
-// Bytes of the word to use: at most kWordBytes, never ending inside a character.
-size_t word_bytes(const char* word, size_t length) {
-    if (length <= kWordBytes) return length;
-    size_t n = kWordBytes;
-    while (n > 0 && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80) n--;
-    return n;
 }
 
 void draw_check(SDL_Renderer* r, float x1, float y1, float x2, float y2, float x3, float y3,
@@ -163,9 +153,9 @@ void draw_right_panel(App* app, int32_t count, Choice* choice) {
         const int current = i == tutorial.lesson;
         const int over = pointer_in_rect(app, 1522.0f, y, 356.0f, 48.0f);
         if (current) {
-            fill_round_rect(r, 1522.0f, y, 356.0f, 48.0f, 8.0f, kCurrentRow);
+            fill_round_rect(r, 1522.0f, y, 356.0f, 48.0f, 8.0f, kButtonFace);
         } else if (over) {
-            fill_round_rect(r, 1522.0f, y, 356.0f, 48.0f, 8.0f, kHoveredRow);
+            fill_round_rect(r, 1522.0f, y, 356.0f, 48.0f, 8.0f, kDarkFill);
         }
         const Colour colour = current ? kMainText : kDimText;
         draw_text(r, 1536.0f, y + 16.0f, 2.0f, colour, "%d", i + 1);
@@ -181,6 +171,109 @@ void draw_right_panel(App* app, int32_t count, Choice* choice) {
             choice->lesson = i;
             choice->sound = 1;
         }
+    }
+}
+
+// The table, the board and its point names: kept between frames while nothing of them changes.
+void draw_backdrop(App* app, const BoardPlacement& placement) {
+    if (begin_backdrop(app->renderer, screen_backdrop_key(screen_tutorial, tutorial.variant))) {
+        draw_table_background(app);
+        draw_board_with_shadow(app, placement);
+        draw_point_names(app, placement);
+    }
+    end_backdrop(app->renderer);
+}
+
+// A move is judged in the first frame after its animations have ended.
+void judge_move(App* app, int busy) {
+    const Position& position = app->position;
+    if (busy || tutorial.result != 0 || position.move_count <= 0) return;
+    tutorial.result = judge_lesson(position, tutorial.lesson);
+    tutorial.result_time = app->now;
+    if (tutorial.result == 1) {
+        // A lesson solved by Show me is not the learner's.
+        int32_t* done = done_flag(tutorial.variant, tutorial.lesson);
+        if (done && !tutorial.show_me) *done = 1;
+        play_sound(sound_start);
+    } else if (tutorial.result == -1) {
+        tutorial.tries++;
+        play_sound(sound_undo);
+    }
+}
+
+// The pieces and the rings; on the learner's turn the board also takes the pointer.
+void draw_lesson_board(App* app, const BoardPlacement& placement, const Lesson& lesson, int busy) {
+    PlayState* play = &app->play;
+    const FrameInput& in = app->input;
+    const int learners_turn = !busy && tutorial.result == 0 && !tutorial.show_me &&
+                              app->position.side_to_move == lesson.side;
+    if (learners_turn) {
+        play->hover = board_point_at(placement, in.mouse_x, in.mouse_y);
+        draw_board_contents(app, placement);
+        if (play->selected == -1) draw_rings(app, placement, lesson);
+        handle_board_pointer(app);
+    } else {
+        play->hover = -1;
+        draw_board_contents(app, placement);
+        if (!busy && tutorial.result == 0 && play->selected == -1) {
+            draw_rings(app, placement, lesson);
+        }
+    }
+}
+
+// "Show me" plays the solution one move per animation; each is judged like the learner's.
+void play_shown_move(App* app, int busy) {
+    if (!tutorial.show_me || busy || tutorial.result != 0) return;
+    Move move = 0;
+    if (lesson_solution_move(tutorial.variant, tutorial.lesson, app->position.move_count, &move)) {
+        play_and_follow(app, move);
+    }
+}
+
+// Back, Show me or Again, Next or Play, Main menu. 1 when the tutorial was left.
+int bottom_buttons(App* app, int32_t count, int busy, Choice* choice) {
+    FrameInput* in = &app->input;
+    if (ui_button(app, 30.0f, kButtonY, kButtonW, kButtonH, "Back", tutorial.lesson > 0)) {
+        *choice = Choice{tutorial.variant, tutorial.lesson - 1, 0};
+    }
+    if (app->position.move_count == 0) {
+        if (ui_button(app, 228.0f, kButtonY, kButtonW, kButtonH, "Show me", !busy)) {
+            tutorial.show_me = 1;
+        }
+    } else if (ui_button(app, 228.0f, kButtonY, kButtonW, kButtonH, "Again", !busy)) {
+        *choice = Choice{tutorial.variant, tutorial.lesson, 0};
+    }
+    if (tutorial.result == 1) {
+        fill_round_rect(app->renderer, 1505.0f, 985.0f, 192.0f, 74.0f, 15.0f, kAccent);
+    }
+    if (tutorial.lesson == count - 1) {
+        if (ui_button(app, 1510.0f, kButtonY, kButtonW, kButtonH, "Play", 1)) {
+            app->setup.variant = tutorial.variant;
+            leave_tutorial(app, screen_setup);
+            return 1;
+        }
+    } else if (ui_button(app, 1510.0f, kButtonY, kButtonW, kButtonH, "Next", 1)) {
+        *choice = Choice{tutorial.variant, tutorial.lesson + 1, 0};
+    }
+    if (ui_button(app, 1708.0f, kButtonY, kButtonW, kButtonH, "Main menu", 1) ||
+        in->key == SDLK_ESCAPE) {
+        in->key = 0;
+        leave_tutorial(app, screen_title);
+        return 1;
+    }
+    return 0;
+}
+
+// A lesson chosen in this frame starts; a missed one starts again by itself after a while.
+void follow_choice(App* app, const Choice& choice) {
+    if (choice.variant != -1) {
+        app->input.released = 0;
+        if (choice.sound) play_sound(sound_click);
+        start_lesson(app, choice.variant, choice.lesson);
+    } else if (tutorial.result == -1 && app->now - tutorial.result_time > kRetryMs) {
+        start_lesson(app, tutorial.variant, tutorial.lesson); // the try count stays
+    } else if (tutorial.result == -1) {
+        redraw_at(app, tutorial.result_time + kRetryMs + 1);
     }
 }
 
@@ -239,7 +332,8 @@ float draw_wrapped_text(App* app, float y, Colour colour, const char* text) {
     while (*p) {
         const char* word = p;
         while (*p && *p != ' ') p++;
-        const int length = static_cast<int>(word_bytes(word, static_cast<size_t>(p - word)));
+        const int length =
+            static_cast<int>(utf8_cut(word, static_cast<size_t>(p - word), kWordBytes));
         if (!line[0]) {
             std::snprintf(line, sizeof line, "%.*s", length, word);
         } else {
@@ -278,102 +372,22 @@ TutorialFeedback tutorial_feedback(const App* app, int busy) {
 }
 
 void tutorial_screen(App* app) {
-    PlayState* play = &app->play;
-    Position& position = app->position;
-    FrameInput* in = &app->input;
     const Lesson& lesson = lesson_at(tutorial.variant, tutorial.lesson);
     const BoardPlacement placement = play_board_placement(tutorial.variant);
     const int32_t count = lesson_count(tutorial.variant);
     const int busy = move_animating(app);
 
-    if (begin_backdrop(app->renderer, screen_backdrop_key(screen_tutorial, tutorial.variant))) {
-        draw_table_background(app);
-        draw_board_with_shadow(app, placement);
-        draw_point_names(app, placement);
-    }
-    end_backdrop(app->renderer);
-
-    // A move is judged in the first frame after its animations have ended.
-    if (!busy && tutorial.result == 0 && position.move_count > 0) {
-        tutorial.result = judge_lesson(position, tutorial.lesson);
-        tutorial.result_time = app->now;
-        if (tutorial.result == 1) {
-            // A lesson solved by Show me is not the learner's.
-            int32_t* done = done_flag(tutorial.variant, tutorial.lesson);
-            if (done && !tutorial.show_me) *done = 1;
-            play_sound(sound_start);
-        } else if (tutorial.result == -1) {
-            tutorial.tries++;
-            play_sound(sound_undo);
-        }
-    }
-
+    draw_backdrop(app, placement);
+    judge_move(app, busy);
     // The arrow keys are the board's.
     focus_keep_arrows(app);
-    const int learners_turn =
-        !busy && tutorial.result == 0 && !tutorial.show_me && position.side_to_move == lesson.side;
-    if (learners_turn) {
-        play->hover = board_point_at(placement, in->mouse_x, in->mouse_y);
-        draw_board_contents(app, placement);
-        if (play->selected == -1) draw_rings(app, placement, lesson);
-        handle_board_pointer(app);
-    } else {
-        play->hover = -1;
-        draw_board_contents(app, placement);
-        if (!busy && tutorial.result == 0 && play->selected == -1) {
-            draw_rings(app, placement, lesson);
-        }
-    }
-
-    // "Show me" plays the solution one move per animation; each is judged like the learner's.
-    if (tutorial.show_me && !busy && tutorial.result == 0) {
-        Move move = 0;
-        if (lesson_solution_move(tutorial.variant, tutorial.lesson, position.move_count, &move)) {
-            play_and_follow(app, move);
-        }
-    }
+    draw_lesson_board(app, placement, lesson, busy);
+    play_shown_move(app, busy);
     update_move_sounds(app);
 
     draw_left_panel(app, lesson, count, busy);
     Choice choice;
     draw_right_panel(app, count, &choice);
-
-    if (ui_button(app, 30.0f, kButtonY, kButtonW, kButtonH, "Back", tutorial.lesson > 0)) {
-        choice = Choice{tutorial.variant, tutorial.lesson - 1, 0};
-    }
-    if (position.move_count == 0) {
-        if (ui_button(app, 228.0f, kButtonY, kButtonW, kButtonH, "Show me", !busy)) {
-            tutorial.show_me = 1;
-        }
-    } else if (ui_button(app, 228.0f, kButtonY, kButtonW, kButtonH, "Again", !busy)) {
-        choice = Choice{tutorial.variant, tutorial.lesson, 0};
-    }
-    if (tutorial.result == 1) {
-        fill_round_rect(app->renderer, 1505.0f, 985.0f, 192.0f, 74.0f, 15.0f, kAccent);
-    }
-    if (tutorial.lesson == count - 1) {
-        if (ui_button(app, 1510.0f, kButtonY, kButtonW, kButtonH, "Play", 1)) {
-            app->setup.variant = tutorial.variant;
-            leave_tutorial(app, screen_setup);
-            return;
-        }
-    } else if (ui_button(app, 1510.0f, kButtonY, kButtonW, kButtonH, "Next", 1)) {
-        choice = Choice{tutorial.variant, tutorial.lesson + 1, 0};
-    }
-    if (ui_button(app, 1708.0f, kButtonY, kButtonW, kButtonH, "Main menu", 1) ||
-        in->key == kEscape) {
-        in->key = 0;
-        leave_tutorial(app, screen_title);
-        return;
-    }
-
-    if (choice.variant != -1) {
-        in->released = 0;
-        if (choice.sound) play_sound(sound_click);
-        start_lesson(app, choice.variant, choice.lesson);
-    } else if (tutorial.result == -1 && app->now - tutorial.result_time > kRetryMs) {
-        start_lesson(app, tutorial.variant, tutorial.lesson); // the try count stays
-    } else if (tutorial.result == -1) {
-        redraw_at(app, tutorial.result_time + kRetryMs + 1);
-    }
+    if (bottom_buttons(app, count, busy, &choice)) return;
+    follow_choice(app, choice);
 }

@@ -1,5 +1,6 @@
 // Questions about game Positions of the Summer Meadow, answered from the tables: the value of the
 // position and of each move, the winner of the real game, and the perfect player's move.
+// solve/ includes only rules/ and its own headers (scripts/check-layers.sh).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The autosave after every change of a game, saving on request, loading a saved game, and
 // whether the autosave holds a game that "Continue" can resume. Main thread only.
+// store/ includes rules/, ai/, draw/, board/, play/ (loading enters play) and the shell's
+// shared headers; never screens/ or app/'s start-up (scripts/check-layers.sh).
 #pragma once
 
 #include <cstddef>

@@ -10,6 +10,7 @@
 
 #include "ai/choose.h"
 #include "draw/files.h"
+#include "draw/utf8.h"
 
 namespace {
 
@@ -156,19 +157,6 @@ const char* read_document(const cJSON* root, SaveSummary* read, Position& scratc
 }
 
 } // namespace
-
-void copy_utf8_cut(char* out, size_t out_size, const char* text, size_t max_bytes) {
-    if (out_size == 0) return;
-    if (max_bytes > out_size - 1) max_bytes = out_size - 1;
-    size_t n = std::strlen(text);
-    if (n > max_bytes) {
-        n = max_bytes;
-        // Back up over continuation bytes so the cut falls before a lead byte.
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) n--;
-    }
-    std::memcpy(out, text, n);
-    std::memset(out + n, 0, out_size - n);
-}
 
 char* save_document_text(const Position& position, const PlayerSlot* players,
                          const char* saved_text) {

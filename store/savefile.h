@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "play/state.h"
+// Records only: the format needs who played, not the play screen's state or its worker.
+#include "play/players.h"
 #include "rules/position.h"
 
 constexpr size_t kSaveFileMaxBytes = 1048576;
@@ -45,7 +46,3 @@ int read_save_text(const char* text, size_t size, Position& position, PlayerSlot
 // only read.
 int read_save_file(const char* path, Position& position, PlayerSlot* players, SaveSummary* summary,
                    char* error, size_t error_size);
-
-// Copies text into out (out_size bytes, rest zeroed), cut to at most max_bytes and never inside
-// a UTF-8 character.
-void copy_utf8_cut(char* out, size_t out_size, const char* text, size_t max_bytes);

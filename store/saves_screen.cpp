@@ -301,7 +301,7 @@ void saves_screen(App* app) {
     SDL_SetRenderClipRect(renderer, nullptr);
     draw_scrollbar(renderer, saves);
 
-    if (ui_button(app, 760.0f, 990.0f, 400.0f, 70.0f, "Back", 1) || app->input.key == 27) {
+    if (ui_button(app, 760.0f, 990.0f, 400.0f, 70.0f, "Back", 1) || app->input.key == SDLK_ESCAPE) {
         app->input.key = 0;
         saves.pending_delete[0] = 0;
         saves.list_stale = 1;

@@ -35,7 +35,7 @@ TEST(VariantRows, NameTheirSidesAsTheirPieceKindsDo) {
 // between the variant cards and the setup screen's buttons, the prompt and the goal in a side
 // panel of the play screen, the name in the tutorial's list.
 TEST(VariantRows, TextsFitTheirPlaces) {
-    ASSERT_EQ(text_init(QM_SOURCE_DIR), 1);
+    ASSERT_EQ(text_init(QM_BUILD_ASSET_ROOT), 1);
     struct Place {
         const char* what;
         float scale;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "draw/text.h"
+#include "draw/utf8.h"
 #include "tests/canvas.h"
 #include "tests/log_capture.h"
 #include "tests/scratch.h"
@@ -356,6 +357,30 @@ TEST_F(TrueTypeTest, FitTextKeepsTheLongestPrefixThatFits) {
         EXPECT_GT(measure_text(longer.c_str(), 2), max_width) << max_width;
     }
     EXPECT_STREQ(fit_text(text, 2, 5), "");
+}
+
+// The cut reads only the bytes it is given: a word inside a longer text, or a buffer without an
+// end, is cut before its first byte past the limit that starts a character.
+TEST(DrawUtf8, CutKeepsWholeCharacters) {
+    const struct {
+        const char* text;
+        size_t length;
+        size_t max;
+        size_t expect;
+    } cases[] = {
+        {"abc", 3, 5, 3},               // fits
+        {"abc", 3, 3, 3},               // fits exactly
+        {"abcdef", 6, 4, 4},            // plain bytes
+        {"ab\xc3\xa9xy", 6, 3, 2},      // inside a two-byte character
+        {"ab\xc3\xa9xy", 6, 4, 4},      // right after it
+        {"a\xf0\x9f\xa6\x8a", 5, 4, 1}, // inside a four-byte character
+        {"\xc3\xa9 rest", 2, 1, 0},     // a word of the text, only its own bytes
+        {"a\xe2\x82\xac", 4, 0, 0},     // nothing allowed
+        {"\x80\x80\x80", 3, 2, 0},      // no lead byte at all
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(utf8_cut(c.text, c.length, c.max), c.expect) << c.text << " " << c.max;
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The install: lays the game out under a scratch prefix, checks its files, its command line and
 # its libraries, moves the prefix elsewhere and runs a screenshot from another folder with the
-# source tree's assets hidden, then uninstalls.
+# source and build trees' assets hidden, then uninstalls.
 # Usage: install_test.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$1
@@ -92,20 +92,20 @@ if [ -e "$game/libSDL3.so.0" ]; then
   done
 fi
 
-# Run from a moved copy, in another folder, with the source tree's assets hidden by an empty
-# folder mounted over them in a private mount namespace: the game must find everything beside
-# itself.
+# Run from a moved copy, in another folder, with the source and build trees' assets (the build's
+# is the fallback asset root) hidden by an empty folder mounted over them in a private mount
+# namespace: the game must find everything beside itself.
 moved=$work/moved
 cp -a "$prefix" "$moved"
 mkdir -p "$work/empty" "$work/elsewhere" "$work/saves"
 hide() {
-  local script='mount --bind "$1" "$2" && shift 2 && exec "$@"'
+  local script='mount --bind "$1" "$2" && mount --bind "$1" "$3" && shift 3 && exec "$@"'
   if unshare --mount --propagation private true 2>/dev/null; then
-    unshare --mount --propagation private sh -c "$script" hide "$work/empty" "$source/assets" "$@"
+    unshare --mount --propagation private sh -c "$script" hide "$work/empty" "$source/assets" "$build/assets" "$@"
   elif unshare --user --map-root-user --mount true 2>/dev/null; then
-    unshare --user --map-root-user --mount sh -c "$script" hide "$work/empty" "$source/assets" "$@"
+    unshare --user --map-root-user --mount sh -c "$script" hide "$work/empty" "$source/assets" "$build/assets" "$@"
   else
-    echo "note: no mount namespace here; the source tree's assets stay visible"
+    echo "note: no mount namespace here; the source and build trees' assets stay visible"
     "$@"
   fi
 }

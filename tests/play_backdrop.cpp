@@ -32,9 +32,9 @@ class Backdrop : public PlayTest {
         unload_piece_art();
         unload_board_art();
         text_shutdown();
-        text_init(QM_SOURCE_DIR);
-        load_piece_art(window->renderer, QM_SOURCE_DIR);
-        load_board_art(window->renderer, QM_SOURCE_DIR);
+        text_init(QM_BUILD_ASSET_ROOT);
+        load_piece_art(window->renderer, QM_BUILD_ASSET_ROOT);
+        load_board_art(window->renderer, QM_BUILD_ASSET_ROOT);
         start(1, "hh", "c3-c4");
         clicks("d4");
     }

@@ -107,7 +107,7 @@ TEST_F(PlayTurn, EndTurnIsOfferedOnlyWhereTheStopMoveIsLegal) {
 
     start(0, "hh", "c3-c4 d4-d5 c4-d4");
     clicks("d5 d3");
-    key(13);
+    key(SDLK_RETURN);
     EXPECT_EQ(position().side_to_move, kFlock);
 
     // An officer who can jump on must: no End turn, and Space changes nothing.
@@ -206,12 +206,12 @@ TEST_F(PlayTurn, CtrlChordsComeFromTheKeyEvent) {
 
 TEST_F(PlayTurn, EscapeOpensTheMenuAndTheNextEscapeClosesIt) {
     start(0, "hh");
-    key(27);
+    key(SDLK_ESCAPE);
     EXPECT_EQ(g_app.play.menu_open, 1);
-    key(27);
+    key(SDLK_ESCAPE);
     EXPECT_EQ(g_app.play.menu_open, 0);
     // With the menu open the board takes no clicks.
-    key(27);
+    key(SDLK_ESCAPE);
     clicks("c3 c4");
     EXPECT_EQ(position().move_count, 0);
 }

@@ -89,11 +89,11 @@ TEST_F(SetupScreen, TypingANameKeepsWholeCharactersWithinTwentyFourBytes) {
     type("", 1);
     EXPECT_STREQ(name(0), "abcdefghijklmnopqrstuv");
     // Escape ends the editing only; the second Escape leaves the screen.
-    key(27);
+    key(SDLK_ESCAPE);
     EXPECT_EQ(g_app.setup.editing_name, 0);
     EXPECT_FALSE(typing());
     EXPECT_EQ(g_app.screen, screen_setup);
-    key(27);
+    key(SDLK_ESCAPE);
     EXPECT_EQ(g_app.screen, screen_title);
 }
 
@@ -156,7 +156,7 @@ TEST_F(SetupScreen, StartGameAsksBeforeLeavingAGameInProgress) {
         EXPECT_EQ(g_app.screen, screen_setup);
         EXPECT_EQ(g_app.toast_start, 0u);
         if (c.answer == 1) click(780.0f, 585.0f);
-        if (c.answer == 2) key(27);
+        if (c.answer == 2) key(SDLK_ESCAPE);
         if (c.answer == 3) click(1140.0f, 585.0f);
         EXPECT_EQ(g_app.screen, screen_play);
         EXPECT_EQ(leave_question_state().screen, -1);
@@ -192,7 +192,8 @@ TEST_F(SetupScreen, ClicksEndOrMoveTheEditing) {
     idle();
     EXPECT_STREQ(name(1), "Computer"); // the emptied default name comes back
     // Tab, Return and keypad Enter end it too.
-    for (int32_t code : {9, 13, static_cast<int32_t>(SDLK_KP_ENTER)}) {
+    for (int32_t code : {static_cast<int32_t>(SDLK_TAB), static_cast<int32_t>(SDLK_RETURN),
+                         static_cast<int32_t>(SDLK_KP_ENTER)}) {
         click(400.0f, 250.0f);
         ASSERT_EQ(g_app.setup.editing_name, 1);
         key(code);

@@ -281,7 +281,7 @@ TEST_F(Tutorial, RingsMarkTheTargetOrThePieceUntilAPieceIsSelected) {
 // Choosing: the squares and rows click once here, the buttons once through the button itself.
 TEST_F(Tutorial, ChoicesStartTheirLessonWithOneClickSound) {
     char assets[1100];
-    std::snprintf(assets, sizeof assets, "%s", QM_SOURCE_DIR);
+    std::snprintf(assets, sizeof assets, "%s", QM_BUILD_ASSET_ROOT);
     sound_init(assets);
     const int sounds_heard = sound_device_open();
     sound_configure(1, 10);

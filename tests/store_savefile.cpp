@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "draw/utf8.h"
 #include "store/savefile.h"
 #include "tests/store_fixtures.h"
 #include "tests/store_support.h"

@@ -79,8 +79,9 @@ void image(FILE* f, const char* wood, const char* clip, int turned) {
                  turned ? " transform=\"rotate(90 500 500)\"" : "");
 }
 
-void write_board(FILE* f, int variant, const Scale& s, int pixels) {
-    const BoardStyle& st = kStyles[variant];
+// The picture's size and what its shapes share: the clip paths of the frame's sides, the field
+// and the cross, and the gradients of the studs, the holes and the sheen.
+void write_defs(FILE* f, const BoardStyle& st, const Scale& s, int pixels) {
     const float F = s.frame, G = 1000.0f - s.frame;
     std::fprintf(f,
                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
@@ -114,8 +115,11 @@ void write_board(FILE* f, int variant, const Scale& s, int pixels) {
                     "<stop offset=\"0.5\" stop-color=\"#fff\" stop-opacity=\"0\"/>"
                     "<stop offset=\"1\" stop-color=\"#000\" stop-opacity=\"0.10\"/>"
                     "</linearGradient>\n</defs>\n");
+}
 
-    // The frame: grain along each side, mitred at the corners, raised with light and shade.
+// The frame: grain along each side, mitred at the corners, raised with light and shade.
+void write_frame(FILE* f, const BoardStyle& st, const Scale& s) {
+    const float F = s.frame, G = 1000.0f - s.frame;
     image(f, st.frame_wood, nullptr, 0);
     image(f, st.frame_wood, "sides", 1);
     std::fprintf(f, "<rect width=\"1000\" height=\"1000\" fill=\"%s\" fill-opacity=\"%.2f\"/>\n",
@@ -136,8 +140,11 @@ void write_board(FILE* f, int variant, const Scale& s, int pixels) {
                  "<path d=\"M3 3L%.1f %.1fM997 3L%.1f %.1fM3 997L%.1f %.1fM997 997L%.1f %.1f\" "
                  "stroke=\"#000\" stroke-opacity=\"0.35\" stroke-width=\"1.5\"/>\n",
                  F, F, G, F, F, G, G, G);
+}
 
-    // The field, sunk below the frame: a shadow along its top and left edges.
+// The field, sunk below the frame: a shadow along its top and left edges.
+void write_field(FILE* f, const BoardStyle& st, const Scale& s) {
+    const float F = s.frame, G = 1000.0f - s.frame;
     image(f, st.field_wood, "field", 0);
     const float sh = s.frame * 0.22f;
     std::fprintf(f,
@@ -146,8 +153,10 @@ void write_board(FILE* f, int variant, const Scale& s, int pixels) {
                  "<path d=\"M%.1f %.1fH%.1fV%.1f\" fill=\"none\" stroke=\"#fff\" "
                  "stroke-opacity=\"0.22\" stroke-width=\"3\"/></g>\n",
                  F, F, G, F + sh * 0.5f, F + sh, G, F, F, G - 1.5f, G - 1.5f, F);
+}
 
-    // The cross of veneer, grain running up and down, edged with light and dark stringing.
+// The cross of veneer, grain running up and down, edged with light and dark stringing.
+void write_inlay(FILE* f, int variant, const BoardStyle& st, const Scale& s) {
     image(f, st.inlay_wood, "cross", 1);
     std::fprintf(f, "<path d=\"");
     cross_path(f, s.margin);
@@ -175,8 +184,10 @@ void write_board(FILE* f, int variant, const Scale& s, int pixels) {
     cross_path(f, s.margin);
     std::fprintf(f, "\" fill=\"none\" stroke=\"#f2e2bc\" stroke-width=\"%.1f\"/>\n", s.string);
     std::fprintf(f, "<rect width=\"1000\" height=\"1000\" fill=\"url(#sheen)\"/>\n");
+}
 
-    // The grooves: the lower lip catches the light, the cut is dark, deepest near its top.
+// The grooves: the lower lip catches the light, the cut is dark, deepest near its top.
+void write_grooves(FILE* f, int variant, const Scale& s) {
     const float w = s.groove;
     std::fprintf(f,
                  "<g fill=\"none\" stroke-linecap=\"round\">\n<path stroke=\"#fff6e0\" "
@@ -194,8 +205,10 @@ void write_board(FILE* f, int variant, const Scale& s, int pixels) {
                  w * 0.45f);
     lines_path(f, variant, 0.0f, -w * 0.12f);
     std::fprintf(f, "\"/>\n</g>\n");
+}
 
-    // The points: a metal ring set in the wood with a hole for the piece's peg.
+// The points: a metal ring set in the wood with a hole for the piece's peg.
+void write_points(FILE* f, int variant, const Scale& s) {
     for (Point p = 0; p < kPointCount; p++) {
         const int fort = variant_table[variant].fortress_win && is_fortress_point(p);
         const float x = px(p), y = py(p);
@@ -208,6 +221,16 @@ void write_board(FILE* f, int variant, const Scale& s, int pixels) {
                      x + s.stud * 0.06f, y + s.stud * 0.12f, s.stud * 1.04f, x, y, s.stud,
                      fort ? "fort" : "stud", x, y, s.hole, s.hole * 0.12f);
     }
+}
+
+void write_board(FILE* f, int variant, const Scale& s, int pixels) {
+    const BoardStyle& st = kStyles[variant];
+    write_defs(f, st, s, pixels);
+    write_frame(f, st, s);
+    write_field(f, st, s);
+    write_inlay(f, variant, st, s);
+    write_grooves(f, variant, s);
+    write_points(f, variant, s);
     std::fprintf(f, "</svg>\n");
 }
 

@@ -185,10 +185,6 @@ int engine_perft(int argc, char** argv) {
     return 0;
 }
 
-#ifndef QM_VERSION
-#define QM_VERSION "0.0.0"
-#endif
-
 static int engine_help() {
     std::printf(
         "Usage: quillmarsh-engine COMMAND ARGUMENTS\n"

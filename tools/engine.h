@@ -1,4 +1,6 @@
 // Shared pieces of the quillmarsh-engine command line.
+// tools/ includes rules/, ai/, solve/ and draw/, never the game's screens or shell
+// (scripts/check-layers.sh).
 #pragma once
 
 #include "rules/position.h"

@@ -1,0 +1,91 @@
+#include <SDL3/SDL.h>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/options.h"
+#include "app/start.h"
+#include "tests/log_capture.h"
+#include "tests/scratch.h"
+
+namespace {
+
+std::vector<int32_t> keys_seen;
+
+void probe_title(App* app) {
+    keys_seen.push_back(app->input.key);
+}
+
+// The program's own steps without a display: offscreen, software, no sound device.
+int start(std::vector<std::string> words, Options* options, int* status) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "dummy", SDL_HINT_OVERRIDE);
+    words.insert(words.begin(), "quillmarsh");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return app_start(static_cast<int>(words.size()), argv.data(), options, status);
+}
+
+// A run that must end before its frames: the exit status the program ends with.
+TEST(ShellStart, RunsThatEndAtTheStartGiveTheirStatus) {
+    ScratchFolder scratch;
+    std::FILE* file = std::fopen(scratch.file("plain").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    const struct Case {
+        std::vector<std::string> words;
+        int status;
+        const char* logged; // the start of the line it logs, if any
+    } cases[] = {
+        {{"--version"}, 0, nullptr},
+        {{"--saves"}, 2, "--saves needs"},
+        {{"--saves", scratch.file("plain") + "/sub"}, 1, "cannot use the saves folder"},
+    };
+    for (const Case& c : cases) {
+        LogCapture quiet;
+        Options options;
+        int status = -1;
+        EXPECT_EQ(start(c.words, &options, &status), 0) << c.words[0];
+        EXPECT_EQ(status, c.status) << c.words[0];
+        EXPECT_EQ(g_app.window, nullptr);
+        int found = 0;
+        for (const std::string& line : quiet.lines)
+            found += c.logged && line.rfind(c.logged, 0) == 0;
+        EXPECT_EQ(found, c.logged ? 1 : 0) << c.words[0];
+    }
+}
+
+// The frame step the program's loop and the shell bench share: the events of its pass reach
+// the screen of that pass, which is drawn once; the stop ends the platform.
+TEST(ShellStart, StartOneFrameStop) {
+    ScratchFolder scratch;
+    ScreenRow kept[kScreenCount];
+    std::copy(std::begin(screen_table), std::end(screen_table), kept);
+    for (ScreenRow& row : screen_table) row.function = probe_title;
+    keys_seen.clear();
+    Options options;
+    int status = -1;
+    ASSERT_EQ(start({"--saves", scratch.path}, &options, &status), 1);
+    EXPECT_EQ(status, 0);
+    ASSERT_NE(g_app.window, nullptr);
+    EXPECT_EQ(g_app.screen, screen_title);
+
+    SDL_Event event{};
+    event.type = SDL_EVENT_KEY_DOWN;
+    event.key.key = SDLK_A;
+    event.key.down = true;
+    ASSERT_TRUE(SDL_PushEvent(&event));
+    app_frame(&g_app, 0);
+    app_frame(&g_app, 0);
+    EXPECT_EQ(keys_seen, (std::vector<int32_t>{static_cast<int32_t>(SDLK_A), 0}));
+
+    app_stop(&g_app, &options);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    std::copy(std::begin(kept), std::end(kept), screen_table);
+}
+
+} // namespace
