@@ -1,6 +1,7 @@
 #include "app/shot.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "board/view.h"
@@ -8,13 +9,35 @@
 #include "play/turn.h"
 #include "rules/board.h"
 
+namespace {
+
+// "X,Y" in the 1920x1080 space, for what lies off the board (the move list, say).
+int read_screen_point(const char** cursor, float* x, float* y) {
+    char* end = nullptr;
+    const float read_x = std::strtof(*cursor, &end);
+    if (end == *cursor || *end != ',') return 0;
+    const char* second = end + 1;
+    const float read_y = std::strtof(second, &end);
+    if (end == second) return 0;
+    *x = read_x;
+    *y = read_y;
+    *cursor = end;
+    return 1;
+}
+
+} // namespace
+
 void scripted_click(const char** cursor, int press) {
     App* app = &g_app;
-    const Point point = parse_point(cursor);
-    if (point < 0) return;
     FrameInput* input = &app->input;
-    board_point_position(play_board_placement(app->position.variant), point, &input->mouse_x,
-                         &input->mouse_y);
+    if (**cursor >= '0' && **cursor <= '9') {
+        if (!read_screen_point(cursor, &input->mouse_x, &input->mouse_y)) return;
+    } else {
+        const Point point = parse_point(cursor);
+        if (point < 0) return;
+        board_point_position(play_board_placement(app->position.variant), point, &input->mouse_x,
+                             &input->mouse_y);
+    }
     input->held = press ? 1 : 0;
     input->pressed = press ? 1 : 0;
     input->released = press ? 0 : 1;

@@ -12,7 +12,8 @@ constexpr uint64_t kShotClockStart = 1000;
 // One scripted press (press 1) or release (press 0) at the point named at *cursor; the cursor
 // moves past a well-formed name. Does nothing for a name that is no point of the board.
 void scripted_click(const char** cursor, int press);
-// Works through a click list: "d5" clicks, "d5>d4" drags, tokens split at spaces only. Before
+// Works through a click list: "d5" clicks, "d5>d4" drags, "1700,560" clicks there (1920x1080
+// space), tokens split at spaces only. Before
 // each token the pending platform events are taken unhandled; 0 when one asked to quit (the
 // rest of the list is dropped), else 1.
 int run_click_list(const char* clicks);

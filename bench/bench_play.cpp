@@ -2,7 +2,7 @@
 // of its targets, hints and point names on. Software renderer at 1920x1080 unless
 // QM_BENCH_DISPLAY=1 leaves the drivers to the environment (a real window under Xvfb, say).
 // Also counts the text cache's misses over steady frames, which must be none, and ends with the
-// software frame's figure for `make bench`.
+// software frame's figure for `make bench`, and the move list's share of a frame with 300 turns.
 #include <SDL3/SDL.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -13,6 +13,7 @@
 #include "board/looks.h"
 #include "board/view.h"
 #include "draw/text.h"
+#include "play/move_list.h"
 #include "play/setup.h"
 #include "play/turn.h"
 #include "store/settings.h"
@@ -141,6 +142,73 @@ void print_software_frame() {
     std::printf("software frame: %.1f ms (goal <= 5 ms)\n", times[kFrames / 2]);
 }
 
+// A history of `turns` single steps, the geese and the fox by turns: the move list reads only
+// the history, so its lines need no real game behind them.
+void fake_history(int32_t turns) {
+    Position& p = g_app.position;
+    const char* flock[] = {"a4-a5", "a5-a4"};
+    const char* hunter[] = {"d4-d5", "d5-d4"};
+    p.move_count = 0;
+    for (int32_t i = 0; i < turns && i < kMaxHistory; i++) {
+        const int side = i % 2 == 0 ? kFlock : kHunter;
+        p.moves[i] = move_of(side == kFlock ? flock[(i / 2) % 2] : hunter[(i / 2) % 2]);
+        p.move_sides[i] = static_cast<uint8_t>(side);
+        p.move_count = i + 1;
+    }
+}
+
+// Median thread CPU time of run_frame alone over steady frames; the queued drawing is carried
+// out after each, outside the measure.
+double run_frame_ms() {
+    run_frame();
+    SDL_RenderPresent(g_app.renderer);
+    constexpr int kFrames = 301;
+    double times[kFrames];
+    for (double& time : times) {
+        g_app.now += 16;
+        const double start = thread_ms();
+        run_frame();
+        time = thread_ms() - start;
+        SDL_FlushRenderer(g_app.renderer);
+    }
+    std::sort(times, times + kFrames);
+    return times[kFrames / 2];
+}
+
+// The move list's share of run_frame: the same screen with 300 turns in the list and with 1
+// (the lines live in the kept backdrop, only the pointer's highlight is drawn each frame).
+void print_move_list_frame() {
+    if (!open_window()) return;
+    const Position kept = g_app.position;
+    const int32_t selected = g_app.play.selected;
+    g_app.play.selected = -1;
+    fake_history(300);
+    const double long_list = run_frame_ms();
+    fake_history(1);
+    const double short_list = run_frame_ms();
+    // After a new turn the backdrop is drawn again anyway (the panels' highlight moves); the
+    // list's part of it: its turns worked out again and its lines drawn.
+    double rebuilt[31];
+    for (double& time : rebuilt) {
+        fake_history(300);
+        g_app.position.moves[299] = move_of("d5-d6"); // another last turn
+        int32_t count = 0;
+        game_turn_list(g_app.position, &count);
+        fake_history(300);
+        const double start = thread_ms();
+        game_turn_list(g_app.position, &count);
+        draw_move_list_frame(&g_app);
+        time = thread_ms() - start;
+        SDL_FlushRenderer(g_app.renderer);
+    }
+    std::sort(rebuilt, rebuilt + 31);
+    std::printf("move list: run_frame %.3f ms with 300 turns, %.3f ms with 1 (the list's share "
+                "%.3f ms, goal a few hundredths); %.3f ms of the backdrop drawn after a new turn\n",
+                long_list, short_list, long_list - short_list, rebuilt[15]);
+    g_app.position = kept;
+    g_app.play.selected = selected;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -153,6 +221,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // Only the software renderer's frame has a goal.
-    if (!SDL_getenv("QM_BENCH_DISPLAY")) print_software_frame();
+    if (!SDL_getenv("QM_BENCH_DISPLAY")) {
+        print_software_frame();
+        print_move_list_frame();
+    }
     return 0;
 }

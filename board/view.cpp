@@ -8,6 +8,7 @@
 #include "draw/shapes.h"
 #include "draw/text.h"
 #include "rules/position.h"
+#include "rules/turns.h"
 #include "store/settings.h"
 
 namespace {
@@ -26,6 +27,7 @@ constexpr Colour kNameDisc = rgba(16, 14, 10, 205);
 constexpr Colour kNameText = rgba(244, 230, 196);
 constexpr Colour kLastFrom = rgba(255, 255, 255, 140);
 constexpr Colour kLastTo = rgba(255, 255, 255, 170);
+constexpr Colour kTakenCross = rgba(255, 120, 90, 170);
 constexpr Colour kTargetRing = rgba(160, 255, 175, 240);
 constexpr Colour kSelectedRing = rgba(246, 190, 80);
 constexpr Colour kHoverRing = rgba(246, 240, 222);
@@ -236,22 +238,34 @@ void start_scene(BoardScene* scene, App* app, const BoardPlacement& placement) {
     scene->throbs = false;
 }
 
-// 5. Where the last move came from and went to.
-void draw_last_move(const BoardScene& scene) {
+// 5. The whole last turn stays marked until the next one begins, after End turn and at the end
+// of the game too: a faint ring where its piece started (when that point is empty now), a ring
+// at each landing (the one the piece is still travelling to waits), a cross on each point it
+// took.
+void draw_last_turn(const BoardScene& scene) {
     const Position& position = *scene.position;
+    Turn turn{};
+    if (!last_turn(position, &turn)) return;
+    SDL_Renderer* renderer = scene.renderer;
     const float h = scene.h;
-    if (position.move_count < 1 || position.move_count > kMaxHistory || position.winner != -1)
-        return;
-    const Move last = position.moves[position.move_count - 1];
-    const Point from = move_from(last);
-    const Point to = move_to(last);
-    if (from == to || !valid_point(from) || !valid_point(to)) return;
-    if (position.points[from] == empty_point) {
-        draw_ring(scene.renderer, scene.x[from], scene.y[from], 0.7f * h * 0.46f, 0.7f * h * 0.05f,
+    const Point start = turn.points[0];
+    if (turn.point_count > 1 && valid_point(start) && position.points[start] == empty_point) {
+        draw_ring(renderer, scene.x[start], scene.y[start], 0.7f * h * 0.46f, 0.7f * h * 0.05f,
                   kLastFrom);
     }
-    if (!scene.animating) {
-        draw_ring(scene.renderer, scene.x[to], scene.y[to], 0.46f * h, 0.05f * h, kLastTo);
+    for (int32_t i = 1; i < turn.point_count; i++) {
+        const Point p = turn.points[i];
+        if (!valid_point(p) || (scene.animating && i == turn.point_count - 1)) continue;
+        draw_ring(renderer, scene.x[p], scene.y[p], 0.46f * h, 0.05f * h, kLastTo);
+    }
+    const float arm = 0.13f * h;
+    for (int32_t i = 0; i < turn.taken_count; i++) {
+        const Point p = turn.taken[i];
+        if (!valid_point(p)) continue;
+        const float x = scene.x[p];
+        const float y = scene.y[p];
+        draw_thick_line(renderer, x - arm, y - arm, x + arm, y + arm, 0.035f * h, kTakenCross);
+        draw_thick_line(renderer, x - arm, y + arm, x + arm, y - arm, 0.035f * h, kTakenCross);
     }
 }
 
@@ -388,7 +402,7 @@ void draw_dragged_piece(const BoardScene& scene) {
 void draw_board_contents(App* app, const BoardPlacement& placement) {
     BoardScene scene;
     start_scene(&scene, app, placement);
-    draw_last_move(scene);
+    draw_last_turn(scene);
     draw_targets(&scene);
     draw_pieces(&scene);
     draw_capture_flight(scene);

@@ -31,7 +31,7 @@ BackdropState state;
 bool same_key(const BackdropKey& a, const BackdropKey& b) {
     return a.screen == b.screen && a.variant == b.variant && a.marks[0] == b.marks[0] &&
            a.marks[1] == b.marks[1] && a.settings == b.settings && a.pictures[0] == b.pictures[0] &&
-           a.pictures[1] == b.pictures[1];
+           a.pictures[1] == b.pictures[1] && a.contents == b.contents;
 }
 
 bool same_mapping(const Mapping& a, const Mapping& b) {

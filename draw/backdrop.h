@@ -17,6 +17,7 @@ struct BackdropKey {
     uint32_t marks[2];       // colours that come and go, such as the panels' highlights
     int32_t settings;        // the settings it depends on
     const void* pictures[2]; // the art drawn into it, so that a picture loaded later shows
+    uint64_t contents;       // what a screen's own still part shows, such as its list's lines
 };
 
 // 1 when the caller must draw the backdrop now. The drawing goes into the kept picture, or

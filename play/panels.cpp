@@ -12,6 +12,8 @@
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
+#include "play/moves_text.h"
+#include "play/review.h"
 #include "play/setup.h"
 #include "play/turn.h"
 #include "store/autosave.h"
@@ -241,7 +243,11 @@ void result_panel(App* app) {
     if (ui_button(app, 875.0f, 601.0f, 170.0f, 64.0f, "New game", 1)) {
         app->screen = screen_setup;
     }
-    if (ui_button(app, 1059.0f, 601.0f, 170.0f, 64.0f, "View board", 1)) play->view_board = 1;
+    // The board is looked at as in any review, from the last turn back.
+    if (ui_button(app, 1059.0f, 601.0f, 170.0f, 64.0f, "View board", 1)) {
+        play->view_board = 1;
+        open_review(app, review_turn_count(app));
+    }
     if (ui_button(app, 1243.0f, 601.0f, 170.0f, 64.0f, "Main menu", 1)) {
         app->screen = screen_title;
     }
@@ -251,8 +257,9 @@ void in_game_menu(App* app) {
     SDL_Renderer* r = app->renderer;
     PlayState* play = &app->play;
     fill_rect(r, 0.0f, 0.0f, kLogicalWidth, kLogicalHeight, rgba(0, 0, 0, 150));
-    draw_panel(r, 660.0f, 90.0f, 600.0f, 824.0f, kDarkFill, kBorder);
-    draw_text_centered(r, 960.0f, 120.0f, 4.0f, kMainText, "Menu");
+    // Nine rows 88 apart, the panel centred on the screen around them.
+    draw_panel(r, 660.0f, 85.0f, 600.0f, 910.0f, kDarkFill, kBorder);
+    draw_text_centered(r, 960.0f, 115.0f, 4.0f, kMainText, "Menu");
     focus_scope(app, scope_menu);
 
     struct Entry {
@@ -262,6 +269,7 @@ void in_game_menu(App* app) {
     static const Entry kEntries[] = {
         {"Resume", -1},
         {"Save game", -1},
+        {"Copy moves", -1},
         {"Load game", screen_saves},
         {"New game", screen_setup},
         {"Settings", screen_settings},
@@ -269,9 +277,10 @@ void in_game_menu(App* app) {
         {"Main menu", screen_title},
         {"Quit", -1},
     };
-    for (int i = 0; i < 8; i++) {
+    constexpr int kCount = sizeof kEntries / sizeof kEntries[0];
+    for (int i = 0; i < kCount; i++) {
         const Entry& entry = kEntries[i];
-        const float y = 190.0f + 88.0f * static_cast<float>(i);
+        const float y = 185.0f + 88.0f * static_cast<float>(i);
         const int clicked = ui_button(app, 700.0f, y, 520.0f, 72.0f, entry.label, 1);
         if (i == 0 && (clicked || app->input.key == SDLK_ESCAPE)) {
             app->input.key = 0;
@@ -279,11 +288,14 @@ void in_game_menu(App* app) {
         } else if (i == 1 && clicked) {
             play->menu_open = 0;
             save_game(app);
+        } else if (i == 2 && clicked) {
+            play->menu_open = 0;
+            copy_moves(app);
         } else if (clicked && entry.screen >= 0) {
             play->menu_open = 0;
             app->back_screen = screen_play;
             app->screen = entry.screen;
-        } else if (i == 7 && clicked) {
+        } else if (i == kCount - 1 && clicked) {
             app->quit = 1;
         }
     }

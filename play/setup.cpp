@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/sound.h"
 #include "draw/utf8.h"
+#include "play/move_list.h"
 #include "play/worker.h"
 #include "store/autosave.h"
 #include "store/settings.h"
@@ -121,6 +122,7 @@ static void reset_play_state(App* app) {
     app->screen = screen_play;
     play->menu_open = 0;
     play->view_board = 0;
+    play->review_turn = 0;
     play->turn_start = app->now;
     play->game_active = 1;
     play->paused = 0;
@@ -136,6 +138,7 @@ static void reset_play_state(App* app) {
         play->selected = position.jumping_piece;
     }
     play->dragging = 0;
+    move_list_follow_latest();
 }
 
 void start_game(App* app) {

@@ -31,6 +31,7 @@ struct PlayState {
     int32_t lesson_mode;
     int32_t menu_open;
     int32_t view_board;
+    int32_t review_turn; // the turn the board shows from the move list, from 1; 0: the game
     uint64_t turn_start;
     uint64_t result_at;
     int32_t win_sound_done;

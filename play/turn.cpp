@@ -8,7 +8,10 @@
 #include "draw/shapes.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
+#include "play/move_list.h"
+#include "play/moves_text.h"
 #include "play/panels.h"
+#include "play/review.h"
 #include "play/setup.h"
 #include "play/worker.h"
 #include "store/autosave.h"
@@ -78,6 +81,7 @@ void after_move(App* app, int dragged) {
     play->turn_start = app->now;
     play->win_sound_done = 0;
     play->view_board = 0;
+    play->review_turn = 0;
     play->dragging = 0;
     if (app->position.winner != -1) {
         play->selected = -1;
@@ -165,6 +169,7 @@ void undo_turn(App* app) {
         }
     }
     undo_moves(position, n);
+    play->review_turn = 0;
     play->selected = resting_selection(app);
     play->dragging = 0;
     play->capture_start = 0;
@@ -180,18 +185,33 @@ void play_screen(App* app) {
     Position& position = app->position;
     FrameInput* in = &app->input;
     const BoardPlacement placement = play_board_placement(position.variant);
-    // What stays the same from one turn to the next is drawn once and kept.
+    // Left and Right belong to the board while a person may move on it; the review has them at
+    // every other time, and its other keys always. The list takes its clicks before it is drawn.
+    if (!play->menu_open) {
+        const int board_keys = position.winner == -1 && person_to_move(app) &&
+                               !move_animating(app) && !reviewed_turn(app);
+        review_keys(app, board_keys);
+    }
+    update_move_list(app, !play->menu_open);
+    // What stays the same from one turn to the next is drawn once and kept, the list with it.
     BackdropKey backdrop = screen_backdrop_key(screen_play, position.variant);
     backdrop.marks[0] = side_panel_highlight(app, kHunter);
     backdrop.marks[1] = side_panel_highlight(app, kFlock);
+    backdrop.contents = move_list_key(app);
     if (begin_backdrop(app->renderer, backdrop)) {
         draw_table_background(app);
         draw_side_panel_frame(app, kFlock);
         draw_side_panel_frame(app, kHunter);
         draw_board_with_shadow(app, placement);
         draw_point_names(app, placement);
+        draw_move_list_frame(app);
     }
     end_backdrop(app->renderer);
+
+    const int reviewing = reviewed_turn(app) != 0;
+    // Undo acts on the game, so it waits while an earlier turn is shown; at the latest turn (a
+    // finished game's "View board") it takes back as usual.
+    const int reviewing_past = reviewing && reviewed_turn(app) < review_turn_count(app);
 
     int input_on = 0;
     int overlay = 0;
@@ -202,7 +222,7 @@ void play_screen(App* app) {
         overlay = play->menu_open || result_shows;
     } else {
         overlay = play->menu_open;
-        input_on = !play->menu_open && person_to_move(app) && !move_animating(app);
+        input_on = !play->menu_open && !reviewing && person_to_move(app) && !move_animating(app);
     }
     const int save_enabled = !overlay;
     // The arrow keys are the board's while no panel lies over it.
@@ -211,13 +231,16 @@ void play_screen(App* app) {
     play->hover = input_on ? board_point_at(placement, in->mouse_x, in->mouse_y) : -1;
     draw_side_panel_contents(app, kFlock);
     draw_side_panel_contents(app, kHunter);
+    const ReviewBoard kept = show_reviewed_board(app);
     draw_board_contents(app, placement);
+    restore_game_board(app, kept);
     if (input_on) handle_board_pointer(app);
+    draw_move_list_hover(app, !play->menu_open);
     draw_header(app);
 
     const int ctrl = (in->key_mod & SDL_KMOD_CTRL) != 0;
     if (g_settings.undo) {
-        const int enabled = !overlay && undo_enabled(app);
+        const int enabled = !overlay && !reviewing_past && undo_enabled(app);
         const int clicked = ui_button(app, 30.0f, 990.0f, 182.0f, 64.0f, "Undo", enabled);
         if (clicked || (enabled && ctrl && in->key == SDLK_Z)) undo_turn(app);
     }
@@ -236,6 +259,7 @@ void play_screen(App* app) {
     if (position.winner != -1 && app->now >= play->result_at && play->view_board) {
         if (ui_button(app, 1510.0f, 910.0f, 380.0f, 64.0f, "Result", !play->menu_open)) {
             play->view_board = 0;
+            close_review(app);
         }
     } else if (both_computers(app) && position.winner == -1) {
         const int clicked = ui_button(app, 1510.0f, 910.0f, 380.0f, 64.0f,
@@ -250,6 +274,11 @@ void play_screen(App* app) {
         (ctrl && in->key == SDLK_S)) {
         save_game(app);
     }
+    if (ctrl && in->key == SDLK_C) {
+        in->key = 0;
+        copy_moves(app);
+    }
+    review_banner(app, !play->menu_open);
     if (ui_button(app, 1708.0f, 990.0f, 182.0f, 64.0f, "Menu", !play->menu_open)) {
         play->menu_open = 1;
     } else if (!play->menu_open && in->key == SDLK_ESCAPE) {

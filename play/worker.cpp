@@ -3,6 +3,7 @@
 #include "ai/choose.h"
 #include "app/app.h"
 #include "play/anim.h"
+#include "play/review.h"
 #include "play/turn.h"
 #include "store/settings.h"
 
@@ -48,12 +49,18 @@ void computer_turn(App* app) {
         play->worker_done.value.store(0);
         play->worker = SDL_CreateThread(worker_main, "fox-ai", app);
         if (play->worker) return;
+        // A review holds the answer back, and without a thread there is nowhere to keep it.
+        if (reviewed_turn(app)) return;
         // No thread: think here, and play at once.
         play->worker_move = choose_move(play->worker_position, play->worker_level,
                                         play->worker_seed, &play->worker_cancel.value);
     } else {
-        // Still thinking: the worker wakes the loop when it is done.
-        if (play->worker_done.value.load() != 1 || play->menu_open || move_animating(app)) return;
+        // Still thinking: the worker wakes the loop when it is done. The menu and a review hold
+        // the answer back.
+        if (play->worker_done.value.load() != 1 || play->menu_open || reviewed_turn(app) ||
+            move_animating(app)) {
+            return;
+        }
         if (app->now - play->turn_start < shortest_turn(app)) {
             redraw_at(app, play->turn_start + shortest_turn(app));
             return;

@@ -14,6 +14,7 @@
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "play/leave_question.h"
+#include "play/moves_text.h"
 #include "play/setup.h"
 
 namespace {
@@ -242,5 +243,16 @@ void setup_screen(App* app) {
             start_game(app);
         }
     }
-    if (leave_question(app) == leave_it) start_game(app);
+    // Moves pasted while no name takes the keys: a game of this setup with those moves played.
+    if (!setup->editing_name && (in->key_mod & SDL_KMOD_CTRL) && in->key == SDLK_V) {
+        in->key = 0;
+        paste_moves(app);
+    }
+    if (leave_question(app) == leave_it) {
+        if (std::strcmp(leave_question_state().name, kPastedGame) == 0) {
+            start_pasted_game(app);
+        } else {
+            start_game(app);
+        }
+    }
 }

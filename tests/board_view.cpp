@@ -28,6 +28,11 @@ bool red_ring(SDL_Color c) {
 bool white_ring(SDL_Color c) {
     return c.r > 150 && c.g > 150 && c.b > 140;
 }
+// The faint red cross on a point taken in the last turn, over the board's light wood or a dark
+// point hole.
+bool taken_cross(SDL_Color c) {
+    return c.r > 120 && c.r - c.b > 50 && c.r - c.g > 25;
+}
 bool glow(SDL_Color c) {
     return c.r > 150 && c.r - c.g > 80;
 }
@@ -304,7 +309,7 @@ TEST_F(BoardView, BeatenHuntersGlow) {
 }
 
 // The last move's rings: around the emptied from point and the to point; the to ring waits for
-// the move's travel, and neither is drawn once there is a winner.
+// the move's travel; the finished game keeps them.
 TEST_F(BoardView, LastMoveRings) {
     struct Case {
         const char* name;
@@ -313,7 +318,7 @@ TEST_F(BoardView, LastMoveRings) {
     };
     const Case cases[] = {
         {"after the move", [](App*) {}, true, true},
-        {"game won", [](App* app) { app->position.winner = kFlock; }, false, false},
+        {"game won", [](App* app) { app->position.winner = kFlock; }, true, true},
         {"travelling", [](App* app) { start_move_animation(app, app->now - 100); }, true, false},
         {"from point filled again", [](App* app) { app->position.points[22] = flock_piece; }, false,
          true},
@@ -331,6 +336,58 @@ TEST_F(BoardView, LastMoveRings) {
         EXPECT_EQ(white_ring(ring_at(22, kFromRadius)), c.from);
         EXPECT_EQ(white_ring(ring_at(15, kPieceRing)), c.to);
     }
+}
+
+// The whole last turn is marked: where its piece started, every landing of a chain, and a cross
+// on every piece it took, while the chain goes on, after End turn and at the end of the game;
+// the next turn's first move replaces them.
+TEST_F(BoardView, LastTurnMarksTheWholeChain) {
+    // The fox on d5 takes d4, landing on d3, from where it could jump on over e3.
+    const std::string chain = "c3-c4 d4-d5 c4-d4 d5-d3";
+    struct Case {
+        const char* what;
+        const char* more;    // played after the chain's first leg
+        const char* start;   // the ringed start
+        const char* rings;   // the ringed landings
+        const char* crosses; // the crossed points
+        const char* clear;   // points with no mark
+    };
+    const Case cases[] = {
+        {"the first leg", "", "d5", "d3", "d4", "c4 d6"},
+        {"End turn after it", "d3-d3", "d5", "d3", "d4", "c4 d6"},
+        {"the next jump", "d3-f3", "d5", "d3 f3", "d4 e3", "c4 d6"},
+        {"the geese's reply", "d3-d3 e3-e4", "e3", "e4", "", "d4 d5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(0);
+        play_words((chain + " " + c.more).c_str());
+        g_app.play.players[kHunter].computer = 1; // no marks of a person's turn in the way
+        g_app.play.players[kFlock].computer = 1;
+        render();
+        auto each = [](const char* list, auto check) {
+            for (const char* at = list; *at; at += at[2] ? 3 : 2) check(point_of(at));
+        };
+        each(c.start, [&](Point p) { EXPECT_TRUE(white_ring(ring_at(p, kFromRadius))) << p; });
+        each(c.rings, [&](Point p) { EXPECT_TRUE(white_ring(ring_at(p, kPieceRing))) << p; });
+        each(c.crosses, [&](Point p) { EXPECT_TRUE(taken_cross(at(p, 0.08f, 0.08f))) << p; });
+        each(c.clear, [&](Point p) {
+            EXPECT_FALSE(white_ring(ring_at(p, kPieceRing))) << p;
+            EXPECT_FALSE(white_ring(ring_at(p, kFromRadius))) << p;
+            EXPECT_FALSE(taken_cross(at(p, 0.08f, 0.08f))) << p;
+        });
+    }
+}
+
+// A capture that ends the game: its landing ringed, its start too, the goose it took crossed.
+TEST_F(BoardView, LastTurnOfAFinishedGameStaysMarked) {
+    start(0);
+    play_words("e3-e4 d4-f4 e2-e3 f4-f3 c3-c4 f3-d3 c4-d4 d3-d5 c2-c3 d5-d4 d2-d3 d4-d2");
+    ASSERT_EQ(g_app.position.winner, kHunter);
+    render();
+    EXPECT_TRUE(white_ring(ring_at(point_of("d2"), kPieceRing)));
+    EXPECT_TRUE(white_ring(ring_at(point_of("d4"), kFromRadius)));
+    EXPECT_TRUE(taken_cross(at(point_of("d3"), 0.08f, 0.08f)));
 }
 
 // The fox takes c4 (15) from d4: the goose waits at its point until the capture animation starts

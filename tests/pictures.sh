@@ -32,13 +32,17 @@ asalto_soldiers_win=$(moves f4-e5 e6-d6 f3-f4 c6-c7 e5-d5 c7-d7 e4-e5 d7-c7 c4-c
 meadow_chain="c3-c4 d4-d5 c4-d4 d5-d3"
 winter_chain="a4-b4 d4-e4 d3-d4 e4-c4"
 asalto_chain="a4-a5 e6-e7 c4-c5 c6-c4"
+# A fox's chain of two captures that ends where no third one is left (meadow).
+meadow_double_chain="c3-c4 d4-b4 c2-c3 b4-b3 c1-c2 b3-d3 d3-f3"
 
 # One picture a line: its name, the saves folder it starts from (see prepare_folder) and the
 # options of its run. Clicks land on board points, which on the menus lie on buttons: g5 is the
-# title's first button, g3 its fourth; d5 is the in-game menu's "Load game"; g5 the saved-games
-# list's third "Load"; e3 the result panel's "View board". "--anim" below 600 shows the last
-# move in flight; "--anim 5000" only sets the clock (and with it the pulse of the marks) to
-# another fixed time than a screenshot run's own.
+# title's first button, g3 its fourth; g5 the saved-games list's third "Load"; e3 the result
+# panel's "View board". Clicks at X,Y land off the board: 960,485 on the in-game menu's "Load
+# game", 1700,547 and 1700,579 on the move list's first and second lines, 1220,34 on the review
+# banner's "Play from here". "--anim" below 600 shows the last move in flight; "--anim 5000"
+# only sets the clock (and with it the pulse of the marks) to another fixed time than a
+# screenshot run's own.
 table() {
   cat <<'EOF'
 title                   empty     --screen title
@@ -58,7 +62,7 @@ rules                   empty     --screen rules
 saves-empty             empty     --screen saves
 saves-list              saves     --screen saves
 saves-loaded            saves     --clicks "g3 g5"
-leave-question          saves     --players hh --moves "c3-c4 d4-b4" --screen menu --clicks "d5 g5"
+leave-question          saves     --players hh --moves "c3-c4 d4-b4" --screen menu --clicks "960,485 g5"
 menu                    empty     --players hh --moves "c3-c4 d4-b4" --screen menu
 meadow-start            empty     --players hh
 meadow-select           empty     --players hh --clicks c3
@@ -72,6 +76,9 @@ meadow-chain-done       empty     --players hh --moves "$meadow_chain" --clicks 
 meadow-marks            empty     --players hh --moves "c3-c4 d4-b4 e3-e4 b4-b5 d2-d3"
 meadow-bare             bare      --players hh --moves c3-c4 --clicks d4
 meadow-computers        experts   --clicks g5 --anim 5000
+meadow-list-chain       empty     --players hh --moves "$meadow_double_chain" --anim 5000
+meadow-review-first     empty     --players hh --moves "$meadow_double_chain" --clicks 1700,547 --anim 5000
+meadow-play-from-here   empty     --players hh --moves "$meadow_double_chain" --clicks "1700,579 1220,34" --anim 5000
 meadow-result           empty     --moves "$meadow_fox_wins"
 meadow-view-board       empty     --moves "$meadow_fox_wins" --clicks e3
 winter-start            empty     --variant winter --players hh
@@ -86,6 +93,7 @@ asalto-select           empty     --variant asalto --players hh --clicks d4 --an
 asalto-must-jump        empty     --variant asalto --players hh --moves "a4-a5 e6-e7 c4-c5" --clicks c6 --anim 5000
 asalto-capture          empty     --variant asalto --players hh --moves "$asalto_chain" --anim 250
 asalto-chain            empty     --variant asalto --players hh --moves "$asalto_chain" --anim 5000
+asalto-review           empty     --variant asalto --players hh --moves "$asalto_chain" --clicks 1700,579 --anim 5000
 asalto-result           empty     --variant asalto --players cc --moves "$asalto_soldiers_win" --anim 5000
 lesson-meadow-1         empty     --lesson 1
 lesson-meadow-1-done    empty     --lesson 1 --clicks "d4>d5" --anim 5000

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A real window under Xvfb: a person plays the geese by real clicks and drags against the
-# computer's fox; each move and each reply reaches the autosave. Exits 77 without Xvfb/xdotool.
+# computer's fox; each move and each reply reaches the autosave; a click on the move list shows
+# the review's banner and Escape ends it. Exits 77 without Xvfb/xdotool.
 set -u
 program=$1
 engine=$2
@@ -26,5 +27,22 @@ for turn in 1 2 3 4; do
   sleep 1 # the reply's animation: the board takes no input until it is over
 done
 [ "$(autosave_count)" -ge 8 ] || fail "only $(autosave_count) moves: $(autosave_moves)"
+
+# The move list: a click on its first line shows the review's banner over the board's top edge,
+# and Escape takes it away again, the game as it was.
+dark_banner() { # the banner's dark fill under its text
+  local r g b
+  read -r r g b <<<"$(window_pixel 960 56)"
+  [ "$r" -lt 70 ] && [ "$g" -lt 70 ] && [ "$b" -lt 60 ]
+}
+played=$(autosave_moves)
+dark_banner && fail "a banner before any review"
+click_at 1700 547            # the list's first line
+sleep 0.5
+dark_banner || fail "no banner after a click on the list's first line: $(window_pixel 960 56)"
+xdotool key Escape
+sleep 0.5
+dark_banner && fail "the banner stayed after Escape"
+[ "$(autosave_moves)" = "$played" ] || fail "the review changed the game: $(autosave_moves)"
 quit_game_window
 echo "play_window: all passed ($(autosave_moves))"

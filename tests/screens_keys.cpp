@@ -195,8 +195,8 @@ TEST_F(KeyScreens, InGameMenu) {
     const KeyCase cases[] = {
         {"down enter", screen_play, nullptr, 0, menu_open, 0},
         {"up enter", screen_play, nullptr, 0, quit, 1},
-        {"down down down enter", screen_saves, nullptr, 0, menu_open, 0},
-        {"down down down down down down enter", screen_rules, nullptr, 0, nullptr, 0},
+        {"down down down down enter", screen_saves, nullptr, 0, menu_open, 0},
+        {"down down down down down down down enter", screen_rules, nullptr, 0, nullptr, 0},
         {"escape", screen_play, nullptr, 0, menu_open, 0},
         {"tab escape", screen_play, nullptr, 0, menu_open, 0},
     };

@@ -39,7 +39,7 @@ for turn in 1 2 3; do
 done
 played=$(autosave_moves)
 click_at 1799 1022           # Menu
-click_at 960 754             # Main menu
+click_at 960 837             # Main menu
 sleep 0.5
 click_at 1460 411            # Continue
 sleep 0.5
@@ -58,7 +58,7 @@ leave_question_keeps_the_game() {
   sleep 1
   kept=$(autosave_moves)
   click_at 1799 1022         # Menu
-  click_at 960 490           # New game
+  click_at 960 573           # New game
   click_at 1670 1025         # Start game: the question, no new game
   sleep 0.5
   [ "$(autosave_moves)" = "$kept" ] || fail "Start game replaced the game unasked: $(autosave_moves)"

@@ -1,0 +1,77 @@
+#include "play/moves_text.h"
+
+#include <SDL3/SDL.h>
+#include <cstdio>
+
+#include "app/app.h"
+#include "play/leave_question.h"
+#include "play/setup.h"
+#include "rules/turns.h"
+#include "store/autosave.h"
+
+const char* const kPastedGame = "pasted moves";
+
+namespace {
+
+constexpr int kShownWord = 24; // bytes of a refused word that the Toast repeats
+
+struct PasteState {
+    char text[kMoveWordsSize + 1024];
+    char words[kMoveWordsSize];
+    Position trial;
+};
+
+PasteState paste;
+
+// The clipboard's text with its line breaks and tabs read as spaces.
+int take_clipboard_text() {
+    paste.text[0] = 0;
+    if (!SDL_HasClipboardText()) return 0;
+    char* clip = SDL_GetClipboardText();
+    if (!clip) return 0;
+    std::snprintf(paste.text, sizeof paste.text, "%s", clip);
+    SDL_free(clip);
+    int any = 0;
+    for (char* c = paste.text; *c; c++) {
+        if (*c == '\n' || *c == '\r' || *c == '\t') *c = ' ';
+        if (*c != ' ') any = 1;
+    }
+    return any;
+}
+
+} // namespace
+
+void copy_moves(App* app) {
+    game_move_words(app->position, paste.words, sizeof paste.words);
+    if (!SDL_SetClipboardText(paste.words)) {
+        show_toast(app, "Could not copy: %s", SDL_GetError());
+        return;
+    }
+    show_toast(app, "Moves copied");
+}
+
+int paste_moves(App* app) {
+    if (!take_clipboard_text()) return 0;
+    new_game(paste.trial, app->setup.variant);
+    MoveWord refused{};
+    if (!play_move_words(paste.trial, paste.text, &refused)) {
+        const int length = refused.length < kShownWord ? refused.length : kShownWord;
+        show_toast(app, "Not a legal move: %.*s", length, refused.start ? refused.start : "");
+        return 0;
+    }
+    if (game_in_progress(app)) {
+        ask_to_leave(app, kPastedGame);
+    } else {
+        start_pasted_game(app);
+    }
+    return 1;
+}
+
+void start_pasted_game(App* app) {
+    start_game(app);
+    play_move_words(app->position, paste.text, nullptr);
+    enter_play(app);
+    app->toast_start = 0;
+    // enter_play writes nothing, yet the autosave must hold the pasted moves.
+    autosave(app);
+}

@@ -1,0 +1,17 @@
+// The game's moves as text, in and out through the clipboard: the space-separated move words
+// that "--moves" takes. Main thread only.
+#pragma once
+
+struct App;
+
+// The game in play's moves on the clipboard, with the Toast "Moves copied".
+void copy_moves(App* app);
+// Ctrl+V on the title and setup screens: the clipboard's words are played on a new game of the
+// setup's variant and players. A word that is not a legal move there is refused with the Toast
+// "Not a legal move: %s" and nothing starts; over a game in progress the leave question is
+// asked first. 1 when a game started or the question was asked.
+int paste_moves(App* app);
+// The question's name that stands for the pasted game.
+extern const char* const kPastedGame;
+// Starts the game of the text pasted last (after the leave question's "Leave it").
+void start_pasted_game(App* app);
