@@ -34,14 +34,15 @@ const OptionEntry kOptionTable[] = {
     {"--saves", "a folder", text_value, &Options::saves, nullptr},
     {"--moves", "a move list", text_value, &Options::moves, nullptr},
     {"--clicks", "a click list", text_value, &Options::clicks, nullptr},
+    {"--keys", "a key list", text_value, &Options::keys, nullptr},
     {"--variant", "a variant id", text_value, &Options::variant, nullptr},
     {"--players", "two letters", text_value, &Options::players, nullptr},
-    {"--keys", "a key list", text_value, &Options::keys, nullptr},
     {"--size", "a size WxH", text_value, &Options::size, nullptr},
     {"--demo", "a number", number_value, nullptr, &Options::demo},
     {"--lesson", "a number", number_value, nullptr, &Options::lesson},
     {"--wait", "a number of milliseconds", number_value, nullptr, &Options::wait},
     {"--anim", "a number of milliseconds", number_value, nullptr, &Options::anim},
+    {"--after", "a number of milliseconds", number_value, nullptr, &Options::after},
     {"--mouse", "a point X,Y", point_value, nullptr, nullptr},
 };
 
@@ -77,6 +78,7 @@ void store_value(const OptionEntry& entry, const char* value, Options* options) 
 void option_defaults(Options* options) {
     *options = Options{};
     options->anim = -1;
+    options->after = -1;
     options->mouse_x = -1.0f;
     options->mouse_y = -1.0f;
 }
@@ -120,7 +122,10 @@ int print_info_option(int argc, char** argv) {
                 "  --shot FILE       draw one frame unattended, write it as a PNG file, exit\n"
                 "  --clicks LIST     screenshot runs: click or drag at named points or at X,Y\n"
                 "                    (d5>d4 c3 1700,560)\n"
-                "  --keys LIST       screenshot runs: keys after the clicks (tab shift+tab enter)\n"
+                "  --keys LIST       screenshot runs: then press keys (tab shift+tab up down left\n"
+                "                    right enter space escape ...)\n"
+                "  --after MS        screenshot runs: the last click or key MS milliseconds long,\n"
+                "                    the picture MS after it (2000 without it)\n"
                 "  --size WxH        screenshot runs: the window's size (default 1920x1080)\n"
                 "  --wait MS         screenshot runs: live frames for MS milliseconds first\n"
                 "  --anim MS         show the last scripted move's animation MS milliseconds in\n"

@@ -10,14 +10,15 @@ struct Options {
     const char* saves;
     const char* moves;
     const char* clicks;
+    const char* keys; // after the clicks: key names, one a frame
     const char* variant;
     const char* players;
-    const char* keys; // screenshot runs: keys pressed after the clicks
     const char* size; // screenshot runs: the hidden window's size, "WxH"
     int32_t demo;
     int32_t lesson;
     int32_t wait;
     int32_t anim;
+    int32_t after; // the picture this long after the last click or key; -1: 2000 ms
     float mouse_x;
     float mouse_y;
 };

@@ -11,6 +11,10 @@
 
 namespace {
 
+// How far the clock moves on after each scripted click or key, and after the last one.
+uint64_t script_gap = 2000;
+uint64_t last_gap = 2000;
+
 // "X,Y" in the 1920x1080 space, for what lies off the board (the move list, say).
 int read_screen_point(const char** cursor, float* x, float* y) {
     char* end = nullptr;
@@ -28,6 +32,10 @@ int read_screen_point(const char** cursor, float* x, float* y) {
 } // namespace
 
 void scripted_click(const char** cursor, int press) {
+    scripted_click_gap(cursor, press, script_gap);
+}
+
+void scripted_click_gap(const char** cursor, int press, uint64_t gap) {
     App* app = &g_app;
     FrameInput* input = &app->input;
     if (**cursor >= '0' && **cursor <= '9') {
@@ -42,7 +50,7 @@ void scripted_click(const char** cursor, int press) {
     input->pressed = press ? 1 : 0;
     input->released = press ? 0 : 1;
     run_unseen_frame();
-    app->now += 2000;
+    app->now += gap;
     input->pressed = 0;
     input->released = 0;
     // The tutorial judges a move in the frame after it is made.
@@ -67,72 +75,84 @@ int run_click_list(const char* clicks) {
         // A long list must stay stoppable, as the live frames are.
         if (quit_requested()) return 0;
         const char* first = cursor;
-        scripted_click(&cursor, 1);
+        const char* rest = cursor;
+        while (*rest && *rest != ' ') rest++;
+        while (*rest == ' ') rest++;
+        const uint64_t gap = *rest ? script_gap : last_gap; // the last click's own pace
+        scripted_click_gap(&cursor, 1, gap);
         // Without a square name read the token does nothing (">d4" must not release at d4).
         if (cursor != first) {
             if (*cursor == '>') {
                 cursor++;
-                scripted_click(&cursor, 0);
+                scripted_click_gap(&cursor, 0, gap);
             } else {
-                scripted_click(&first, 0);
+                scripted_click_gap(&first, 0, gap);
             }
         }
         while (*cursor && *cursor != ' ') cursor++;
     }
 }
 
-int scripted_key(const char* name, size_t length) {
-    char word[64];
-    std::snprintf(word, sizeof word, "%.*s", static_cast<int>(length), name);
-    uint32_t mod = 0;
-    const char* key_name = word;
+int32_t key_of_name(const char* name, size_t length, uint32_t* mod) {
     struct Prefix {
         const char* text;
         uint32_t mod;
     };
+    static const Prefix kPrefixes[] = {
+        {"shift+", SDL_KMOD_LSHIFT}, {"ctrl+", SDL_KMOD_LCTRL}, {"alt+", SDL_KMOD_LALT}};
+    uint32_t held = 0;
     for (int again = 1; again;) {
         again = 0;
-        for (const Prefix& prefix :
-             {Prefix{"shift+", SDL_KMOD_LSHIFT}, Prefix{"ctrl+", SDL_KMOD_LCTRL},
-              Prefix{"alt+", SDL_KMOD_LALT}}) {
+        for (const Prefix& prefix : kPrefixes) {
             const size_t n = std::strlen(prefix.text);
-            if (SDL_strncasecmp(key_name, prefix.text, n) == 0 && key_name[n]) {
-                mod |= prefix.mod;
-                key_name += n;
+            if (length > n && SDL_strncasecmp(name, prefix.text, n) == 0) {
+                held |= prefix.mod;
+                name += n;
+                length -= n;
                 again = 1;
             }
         }
     }
-    SDL_Keycode key =
-        SDL_strcasecmp(key_name, "enter") == 0 ? SDLK_RETURN : SDL_GetKeyFromName(key_name);
-    if (key == SDLK_UNKNOWN) {
-        SDL_Log("not a key: %s", word);
-        return 0;
+    if (mod) *mod = held;
+    struct KeyName {
+        const char* name;
+        int32_t key;
+    };
+    static const KeyName kKeys[] = {
+        {"up", SDLK_UP},         {"down", SDLK_DOWN},    {"left", SDLK_LEFT},
+        {"right", SDLK_RIGHT},   {"enter", SDLK_RETURN}, {"space", SDLK_SPACE},
+        {"escape", SDLK_ESCAPE}, {"tab", SDLK_TAB},
+    };
+    for (const KeyName& k : kKeys) {
+        if (std::strlen(k.name) == length && std::strncmp(k.name, name, length) == 0) return k.key;
     }
-    App* app = &g_app;
-    reset_frame_input(&app->input);
-    // As the frame loop hands keys on: Backspace counts, the others are the frame's key.
-    if (key == SDLK_BACKSPACE) {
-        app->input.backspaces = 1;
-    } else {
-        app->input.key = static_cast<int32_t>(key);
-        app->input.key_mod = mod;
-    }
-    run_unseen_frame();
-    app->now += kScriptedKeyMs;
-    reset_frame_input(&app->input);
-    return 1;
+    // Any other key by the platform's name for it.
+    char word[64];
+    if (length >= sizeof word) return 0;
+    std::snprintf(word, sizeof word, "%.*s", static_cast<int>(length), name);
+    return static_cast<int32_t>(SDL_GetKeyFromName(word));
 }
 
-int run_key_list(const char* keys) {
+int run_key_list(const char* keys, uint64_t last) {
+    App* app = &g_app;
     const char* cursor = keys;
     for (;;) {
         while (*cursor == ' ') cursor++;
         if (!*cursor) return 1;
         if (quit_requested()) return 0;
-        const char* word = cursor;
+        const char* name = cursor;
         while (*cursor && *cursor != ' ') cursor++;
-        scripted_key(word, static_cast<size_t>(cursor - word));
+        uint32_t mod = 0;
+        const int32_t key = key_of_name(name, static_cast<size_t>(cursor - name), &mod);
+        const char* rest = cursor;
+        while (*rest == ' ') rest++;
+        if (key == 0) continue; // an unknown name presses nothing
+        app->input.key = key;
+        app->input.key_mod = mod;
+        run_unseen_frame();
+        app->input.key = 0;
+        app->input.key_mod = 0;
+        app->now += *rest ? script_gap : last;
     }
 }
 
@@ -182,16 +202,18 @@ int screenshot_run(App* app, const Options* options) {
         app->now = start + 5000;
     }
 
+    const uint64_t after = options->after >= 0 ? static_cast<uint64_t>(options->after) : 2000;
     if (options->clicks) {
-        if (!run_click_list(options->clicks)) return 1;
+        // With keys to follow, the last click is not the last thing before the picture.
+        last_gap = options->keys ? script_gap : after;
+        const int done = run_click_list(options->clicks);
+        last_gap = script_gap;
+        if (!done) return 1;
         app->toast_start = 0;
         input->mouse_x = options->mouse_x;
         input->mouse_y = options->mouse_y;
     }
-    if (options->keys) {
-        if (!run_key_list(options->keys)) return 1;
-        app->toast_start = 0;
-    }
+    if (options->keys && !run_key_list(options->keys, after)) return 1;
 
     // What the frame before the picture changes shows in the picture; only the picture is
     // drawn, and never presented, so the frame read back is the one just drawn.

@@ -1,4 +1,4 @@
-// Sound effects: eight sounds decoded once into the playback device's format, played on a ring
+// Sound effects: nine sounds decoded once into the playback device's format, played on a ring
 // of six audio streams that the device mixes.
 #include "app/sound.h"
 

@@ -20,6 +20,14 @@ struct BoardGeometry {
 struct SideWords {
     const char* prompt; // on its turn: "Move a goose"
     const char* pieces; // the side as a whole, without article: "geese", "fox"
+    const char* piece;  // one of its pieces: "goose", "officer"
+};
+
+// Why the rules refuse a move, where they say so; nullptr where the variant has no such rule.
+struct RuleWords {
+    const char* step_back; // a flock piece stepping back
+    const char* slant;     // a flock piece on a slanting line
+    const char* must_jump; // a hunter's step while a jump is forced
 };
 
 struct VariantRow {
@@ -29,6 +37,7 @@ struct VariantRow {
     PieceKind kinds[2];         // by Side
     const char* flock_goal[2];  // the flock's "To win:" in its panel, two lines
     const char* flock_aim;      // what the flock must take before the turns run out
+    RuleWords rules;
     SoundId capture_sound;
     BoardGeometry geometry;
 };
@@ -40,11 +49,14 @@ inline constexpr VariantRow variant_rows[] = {
         .name = "Summer Meadow",
         .description = {"One fox against 8 geese, straight lines only.",
                         "The geese move forward or sideways,", "never back. The simplest game."},
-        .words = {{.prompt = "Move the fox", .pieces = "fox"},
-                  {.prompt = "Move a goose", .pieces = "geese"}},
+        .words = {{.prompt = "Move the fox", .pieces = "fox", .piece = "fox"},
+                  {.prompt = "Move a goose", .pieces = "geese", .piece = "goose"}},
         .kinds = {kind_fox, kind_goose},
         .flock_goal = {"Crowd the fox until it", "cannot move"},
         .flock_aim = "fox",
+        .rules = {.step_back = "Geese never step back in the Summer Meadow",
+                  .slant = nullptr,
+                  .must_jump = nullptr},
         .capture_sound = sound_honk,
         .geometry = kCrossGeometry,
     },
@@ -52,11 +64,14 @@ inline constexpr VariantRow variant_rows[] = {
         .name = "Winter Field",
         .description = {"One fox against 15 geese. Only the fox may",
                         "use the slanting lines, but the geese", "may step back as well."},
-        .words = {{.prompt = "Move the fox", .pieces = "fox"},
-                  {.prompt = "Move a goose", .pieces = "geese"}},
+        .words = {{.prompt = "Move the fox", .pieces = "fox", .piece = "fox"},
+                  {.prompt = "Move a goose", .pieces = "geese", .piece = "goose"}},
         .kinds = {kind_fox, kind_goose},
         .flock_goal = {"Crowd the fox until it", "cannot move"},
         .flock_aim = "fox",
+        .rules = {.step_back = nullptr,
+                  .slant = "Geese never use the slanting lines in the Winter Field",
+                  .must_jump = nullptr},
         .capture_sound = sound_honk,
         .geometry = kCrossGeometry,
     },
@@ -64,11 +79,14 @@ inline constexpr VariantRow variant_rows[] = {
         .name = "Asalto",
         .description = {"Two officers hold a fortress against",
                         "20 soldiers. An officer who can jump", "must jump."},
-        .words = {{.prompt = "Move an officer", .pieces = "officers"},
-                  {.prompt = "Move a soldier", .pieces = "soldiers"}},
+        .words = {{.prompt = "Move an officer", .pieces = "officers", .piece = "officer"},
+                  {.prompt = "Move a soldier", .pieces = "soldiers", .piece = "soldier"}},
         .kinds = {kind_officer, kind_soldier},
         .flock_goal = {"Fill all nine points of the", "fortress, or trap the officers"},
         .flock_aim = "fortress",
+        .rules = {.step_back = "Soldiers never step back",
+                  .slant = nullptr,
+                  .must_jump = "An officer who can jump must jump"},
         .capture_sound = sound_take,
         .geometry = kCrossGeometry,
     },

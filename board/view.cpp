@@ -32,6 +32,8 @@ constexpr Colour kTargetRing = rgba(160, 255, 175, 240);
 constexpr Colour kSelectedRing = rgba(246, 190, 80);
 constexpr Colour kHoverRing = rgba(246, 240, 222);
 constexpr Colour kBeatenGlow = rgba(255, 70, 40, 150);
+constexpr Colour kFocusLine = rgba(255, 255, 255);
+constexpr Colour kFocusShadow = rgba(0, 0, 0, 140);
 
 bool valid_point(int32_t p) {
     return p >= 0 && p < kPointCount;
@@ -204,7 +206,8 @@ struct BoardScene {
     Point dragged;
     uint8_t marks[kPointCount];
     bool hover_marks;
-    bool throbs; // something drawn with the pulse
+    bool must_jump[kPointCount]; // officers that must jump, on a person's turn
+    bool throbs;                 // something drawn with the pulse
 };
 
 void start_scene(BoardScene* scene, App* app, const BoardPlacement& placement) {
@@ -235,6 +238,7 @@ void start_scene(BoardScene* scene, App* app, const BoardPlacement& placement) {
     }
     for (Point p = 0; p < kPointCount; p++) scene->marks[p] = 0;
     scene->hover_marks = false;
+    for (Point p = 0; p < kPointCount; p++) scene->must_jump[p] = false;
     scene->throbs = false;
 }
 
@@ -303,6 +307,31 @@ void draw_targets(BoardScene* scene) {
     }
 }
 
+// A point the selected piece cannot reach: its mark glows red once, up and down again.
+void draw_refused_flash(BoardScene* scene) {
+    const PlayState& play = *scene->play;
+    if (!play.flash_start || !valid_point(play.flash_point)) return;
+    const int64_t elapsed = since(scene->now, play.flash_start);
+    if (elapsed < 0 || elapsed >= static_cast<int64_t>(kFlashMs)) return;
+    scene->throbs = true;
+    const float t = static_cast<float>(elapsed) / static_cast<float>(kFlashMs);
+    const uint32_t alpha = static_cast<uint32_t>(235.0f * std::sin(kPi * t));
+    const float r = 0.2f * scene->h;
+    fill_ellipse(scene->renderer, scene->x[play.flash_point], scene->y[play.flash_point], r, r,
+                 rgba(235, 50, 40, alpha));
+}
+
+// How far a piece that cannot move is shaken sideways now: three swings that die away.
+float shake_offset(BoardScene* scene, Point p) {
+    const PlayState& play = *scene->play;
+    if (!play.shake_start || p != play.shake_point) return 0.0f;
+    const int64_t elapsed = since(scene->now, play.shake_start);
+    if (elapsed < 0 || elapsed >= static_cast<int64_t>(kShakeMs)) return 0.0f;
+    scene->throbs = true;
+    const float t = static_cast<float>(elapsed) / static_cast<float>(kShakeMs);
+    return 0.07f * scene->h * std::sin(6.0f * kPi * t) * (1.0f - t);
+}
+
 // 7. The pieces, each with at most one ring under it, and the preview on a hovered target.
 void draw_pieces(BoardScene* scene) {
     const App* app = scene->app;
@@ -325,14 +354,20 @@ void draw_pieces(BoardScene* scene) {
             continue;
         }
         if (p == scene->anim_hidden || p == scene->dragged) continue;
+        const float shaken_x = px + shake_offset(scene, p);
         const Side side = content == hunter_piece ? kHunter : kFlock;
         if (flock_won && side == kHunter) {
             scene->throbs = true;
             const float glow = (0.05f * scene->pulse + 0.5f) * h;
             fill_ellipse(renderer, px, py, glow, glow, kBeatenGlow);
         }
+        if (scene->must_jump[p] && p != play.selected) { // once selected, its own ring says enough
+            scene->throbs = true;
+            const uint32_t alpha = static_cast<uint32_t>(150.0f * scene->pulse + 100.0f);
+            draw_ring(renderer, px, py, 0.58f * h, 0.05f * h, rgba(246, 190, 80, alpha));
+        }
         if (p == play.selected) {
-            draw_ring(renderer, px, py, 0.46f * h, 0.09f * h, kSelectedRing);
+            draw_ring(renderer, shaken_x, py, 0.46f * h, 0.09f * h, kSelectedRing);
         } else if (scene->hover_marks && p == play.hover && side == to_move &&
                    (position.jumping_piece == -1 || p == position.jumping_piece)) {
             draw_ring(renderer, px, py, 0.46f * h, 0.06f * h, kHoverRing);
@@ -340,7 +375,7 @@ void draw_pieces(BoardScene* scene) {
             scene->throbs = true;
             draw_ring(renderer, px, py, 0.46f * h, 0.09f * h, take_ring);
         }
-        draw_side_piece(app, side, px, py, h, 0.0f, 255);
+        draw_side_piece(app, side, shaken_x, py, h, 0.0f, 255);
     }
 }
 
@@ -388,6 +423,31 @@ void draw_hop(const BoardScene& scene) {
                     std::sin(kPi * t) * height, 255);
 }
 
+// The keyboard's focus, where the board takes a person's keys: four corner marks around the
+// point's hit box, white on a dark edge.
+void draw_focus(const BoardScene& scene, const BoardPlacement& placement) {
+    const PlayState& play = *scene.play;
+    if (!play.focus_shown || !scene.hover_marks || !valid_point(play.focus)) return;
+    const float d = variant_row(placement.variant).geometry.spacing * placement.size;
+    const float half = 0.46f * d;
+    const float px = scene.x[play.focus];
+    const float cy = scene.y[play.focus] - 0.18f * d;
+    const float arm = 0.2f * d;
+    const float width = 0.04f * d;
+    for (int pass = 0; pass < 2; pass++) {
+        const Colour colour = pass == 0 ? kFocusShadow : kFocusLine;
+        const float w = pass == 0 ? width + 4.0f : width;
+        for (int corner = 0; corner < 4; corner++) {
+            const float sx = corner & 1 ? 1.0f : -1.0f;
+            const float sy = corner & 2 ? 1.0f : -1.0f;
+            const float x = px + sx * half;
+            const float y = cy + sy * half;
+            draw_thick_line(scene.renderer, x, y, x - sx * arm, y, w, colour);
+            draw_thick_line(scene.renderer, x, y, x, y - sy * arm, w, colour);
+        }
+    }
+}
+
 // 10. The dragged piece, picked up and a little larger, its body under the pointer.
 void draw_dragged_piece(const BoardScene& scene) {
     if (scene.dragged == -1) return;
@@ -404,9 +464,12 @@ void draw_board_contents(App* app, const BoardPlacement& placement) {
     start_scene(&scene, app, placement);
     draw_last_turn(scene);
     draw_targets(&scene);
+    draw_refused_flash(&scene);
+    if (scene.hover_marks) forced_jumpers(app->position, scene.must_jump);
     draw_pieces(&scene);
     draw_capture_flight(scene);
     draw_hop(scene);
+    draw_focus(scene, placement);
     draw_dragged_piece(scene);
     if (scene.throbs) redraw_next(app);
 }

@@ -27,6 +27,16 @@ int move_animating(const App* app) {
     return 0;
 }
 
+uint64_t move_animation_end(const App* app) {
+    const PlayState& play = app->play;
+    uint64_t end = play.turn_start;
+    if (play.anim_start && play.anim_start + kMoveAnimMs > end) end = play.anim_start + kMoveAnimMs;
+    if (play.capture_start && play.capture_start + kCaptureAnimMs > end) {
+        end = play.capture_start + kCaptureAnimMs;
+    }
+    return end;
+}
+
 void update_move_sounds(App* app) {
     PlayState* play = &app->play;
     // The frames up to the last of them: the travel with its sounds, then the result's.
@@ -44,6 +54,14 @@ void update_move_sounds(App* app) {
     if (!play->lesson_mode && app->position.winner != -1 && !play->win_sound_done &&
         app->now >= play->result_at) {
         play->win_sound_done = 1;
-        play_sound(sound_win);
+        play_sound(end_sound(app));
     }
+}
+
+int end_sound(const App* app) {
+    const PlayerSlot* players = app->play.players;
+    const int32_t winner = app->position.winner;
+    // Only a person beaten by the computer hears the gentler end.
+    if (winner < 0 || winner > 1 || players[0].computer == players[1].computer) return sound_win;
+    return players[winner].computer ? sound_lose : sound_win;
 }

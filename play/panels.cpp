@@ -1,6 +1,8 @@
 #include "play/panels.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "ai/choose.h"
 #include "app/app.h"
@@ -12,6 +14,7 @@
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
+#include "play/feedback.h"
 #include "play/moves_text.h"
 #include "play/review.h"
 #include "play/setup.h"
@@ -56,6 +59,10 @@ const char* side_status(const App* app, int32_t side, Colour* colour) {
     }
     if (position.winner != -1 || position.side_to_move != side) return nullptr;
     if (app->play.players[side].computer) return computer_status(app);
+    if (const char* notice = board_notice(app)) {
+        *colour = kAccent;
+        return notice;
+    }
     if (position.jumping_piece != -1) {
         *colour = kAccent;
         return variant.forced_capture ? "You must jump again" : "Jump again, or stop";
@@ -124,6 +131,45 @@ void draw_side_panel_frame(App* app, int32_t side) {
     draw_panel(app->renderer, x, 30.0f, 380.0f, 430.0f, kPanelFill, kBorder);
 }
 
+namespace {
+
+// The status line; a longer one (why a click was refused) is drawn a little smaller, or on two
+// smaller lines broken where the two come out most even.
+void draw_status(SDL_Renderer* r, float x, Colour colour, const char* status) {
+    constexpr float kWidth = 332.0f;
+    // A little smaller still on one line, centred where the full size stands.
+    for (float scale = 2.4f; scale > 2.05f; scale -= 0.1f) {
+        if (measure_text(status, scale) > kWidth) continue;
+        const float y = 170.0f + 0.5f * (text_line_height(2.4f) - text_line_height(scale));
+        draw_text(r, x, y, scale, colour, "%s", status);
+        return;
+    }
+    constexpr float kSmall = 2.0f;
+    const size_t length = std::strlen(status);
+    size_t best = 0;
+    float best_width = kWidth;
+    char first[128];
+    for (size_t i = 1; i < length && i < sizeof first; i++) {
+        if (status[i] != ' ') continue;
+        std::snprintf(first, sizeof first, "%.*s", static_cast<int>(i), status);
+        const float wide =
+            std::fmax(measure_text(first, kSmall), measure_text(status + i + 1, kSmall));
+        if (wide <= best_width) {
+            best = i;
+            best_width = wide;
+        }
+    }
+    if (best == 0) {
+        draw_text(r, x, 170.0f, kSmall, colour, "%s", fit_text(status, kSmall, kWidth));
+        return;
+    }
+    const float step = text_line_height(kSmall);
+    draw_text(r, x, 156.0f, kSmall, colour, "%.*s", static_cast<int>(best), status);
+    draw_text(r, x, 156.0f + step, kSmall, colour, "%s", status + best + 1);
+}
+
+} // namespace
+
 void draw_side_panel_contents(App* app, int32_t side) {
     SDL_Renderer* r = app->renderer;
     const Position& position = app->position;
@@ -141,7 +187,7 @@ void draw_side_panel_contents(App* app, int32_t side) {
     }
     Colour colour = kMainText;
     const char* status = side_status(app, side, &colour);
-    if (status) draw_text(r, x + 24.0f, 170.0f, 2.4f, colour, "%s", status);
+    if (status) draw_status(r, x + 24.0f, colour, status);
     fill_rect(r, x + 24.0f, 212.0f, 332.0f, 2.0f, (kBorder & 0x00ffffffu) | (120u << 24));
     draw_goal(app, side, x);
 }

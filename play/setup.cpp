@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "app/sound.h"
 #include "draw/utf8.h"
+#include "play/feedback.h"
 #include "play/move_list.h"
 #include "play/worker.h"
 #include "store/autosave.h"
@@ -138,6 +139,8 @@ static void reset_play_state(App* app) {
         play->selected = position.jumping_piece;
     }
     play->dragging = 0;
+    clear_board_feedback(app);
+    play->focus_shown = 0;
     move_list_follow_latest();
 }
 

@@ -47,6 +47,18 @@ struct PlayState {
     uint64_t capture_start;
     int32_t taken_point;
     int32_t capture_sound_done;
+    // Feedback on a refused click (start times of the frame clock, 0 for none).
+    int32_t shake_point;
+    uint64_t shake_start;
+    int32_t flash_point;
+    uint64_t flash_start;
+    char notice[80]; // why, in the status line of the side to move
+    uint64_t notice_start;
+    // The keyboard's focus on the board: shown after an arrow key, hidden when the pointer moves.
+    int32_t focus;
+    int32_t focus_shown;
+    float focus_mouse_x;
+    float focus_mouse_y;
     SDL_Thread* worker;
     SharedInt worker_done;
     SharedInt worker_cancel; // the search's stop flag

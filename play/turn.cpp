@@ -8,6 +8,7 @@
 #include "draw/shapes.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
+#include "play/feedback.h"
 #include "play/move_list.h"
 #include "play/moves_text.h"
 #include "play/panels.h"
@@ -40,6 +41,7 @@ void move_selected(App* app, Point target) {
     const Move move = make_move(play->selected, target);
     if (!is_legal_move(app->position, move)) {
         play->dragging = 0;
+        refuse_target(app, target);
         return;
     }
     const int dragged = play->dragging;
@@ -83,6 +85,7 @@ void after_move(App* app, int dragged) {
     play->view_board = 0;
     play->review_turn = 0;
     play->dragging = 0;
+    clear_board_feedback(app);
     if (app->position.winner != -1) {
         play->selected = -1;
         play->result_at = app->now + kResultDelayMs;
@@ -112,14 +115,19 @@ void handle_board_pointer(App* app) {
             if (in.released && s != -1) play->dragging = 0;
             return;
         }
-        if (own_piece_at(position, h) && !(h != s && position.jumping_piece != -1)) {
+        if (own_piece_at(position, h)) {
             if (h == s) {
                 if (in.released) release_on_selected(app);
                 return;
             }
-            play->selected = h;
-            play->dragging = in.released ? 0 : 1;
-            return;
+            // A piece that may not or cannot move says why instead.
+            if (refuse_selection(app, h)) return;
+            if (position.jumping_piece == -1) {
+                play->selected = h;
+                play->dragging = in.released ? 0 : 1;
+                clear_board_notice(app);
+                return;
+            }
         }
         // A target (during a jump sequence another own piece counts as one, never legal).
         if (!in.released || s == -1) return;
@@ -176,6 +184,7 @@ void undo_turn(App* app) {
     play->anim_start = 0;
     play->view_board = 0;
     play->turn_start = app->now;
+    clear_board_feedback(app);
     play_sound(sound_undo);
     if (!play->lesson_mode) autosave(app);
 }
@@ -228,7 +237,9 @@ void play_screen(App* app) {
     // The arrow keys are the board's while no panel lies over it.
     if (!overlay) focus_keep_arrows(app);
 
+    update_board_feedback(app);
     play->hover = input_on ? board_point_at(placement, in->mouse_x, in->mouse_y) : -1;
+    if (input_on) board_keys(app);
     draw_side_panel_contents(app, kFlock);
     draw_side_panel_contents(app, kHunter);
     const ReviewBoard kept = show_reviewed_board(app);

@@ -9,15 +9,19 @@
 
 namespace {
 
-// The computer's shortest turn, counted from turn_start.
-uint64_t shortest_turn(const App* app) {
+// When the computer's move may be played at the earliest: its shortest turn after turn_start,
+// and against a person after the person's own move has landed, so the two never blur.
+uint64_t reply_due(const App* app) {
     static const uint64_t kDelays[7] = {0, 500, 1000, 2000, 3000, 5000, 8000};
-    if (app->position.jumping_piece != -1) return 540;
-    if (!app->play.players[0].computer || !app->play.players[1].computer) return 450;
+    const PlayState& play = app->play;
+    if (app->position.jumping_piece != -1) return play.turn_start + 540;
+    if (!play.players[0].computer || !play.players[1].computer) {
+        return move_animation_end(app) + 450;
+    }
     int32_t delay = g_settings.ai_delay;
     if (delay < 0) delay = 0;
     if (delay > 6) delay = 6;
-    return kDelays[delay];
+    return play.turn_start + kDelays[delay];
 }
 
 } // namespace
@@ -61,8 +65,9 @@ void computer_turn(App* app) {
             move_animating(app)) {
             return;
         }
-        if (app->now - play->turn_start < shortest_turn(app)) {
-            redraw_at(app, play->turn_start + shortest_turn(app));
+        const uint64_t due = reply_due(app);
+        if (app->now < due) {
+            redraw_at(app, due);
             return;
         }
         SDL_WaitThread(play->worker, nullptr);

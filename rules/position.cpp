@@ -214,6 +214,22 @@ int32_t threatened_pieces(const Position& position, Point* out) {
     return written;
 }
 
+int32_t forced_jumpers(const Position& position, bool out[kPointCount]) {
+    for (Point p = 0; p < kPointCount; p++) out[p] = false;
+    if (!variant_table[known_variant(position.variant)].forced_capture) return 0;
+    if (position.winner != -1 || position.side_to_move != kHunter) return 0;
+    Move list[kMaxLegalMoves];
+    const int32_t n = legal_moves(position, list);
+    int32_t jumpers = 0;
+    for (int32_t i = 0; i < n; i++) {
+        const Point from = move_from(list[i]);
+        if (captured_point(position, list[i]) == -1 || out[from]) continue;
+        out[from] = true;
+        jumpers++;
+    }
+    return jumpers;
+}
+
 void move_name(Move move, char* out) {
     point_name(move_from(move), out);
     out[2] = '-';

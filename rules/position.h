@@ -74,6 +74,9 @@ void undo_moves(Position& position, int32_t count);
 
 Point jump_target(const Position& position, Point point, Direction direction);
 int32_t threatened_pieces(const Position& position, Point* out);
+// While the variant forces capture and the hunter is to move with a jump at hand: marks in out
+// the hunter's pieces that can jump, and returns how many (0 otherwise, with out cleared).
+int32_t forced_jumpers(const Position& position, bool out[kPointCount]);
 
 // "c3-c4" into out[6].
 void move_name(Move move, char* out);

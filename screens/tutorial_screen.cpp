@@ -15,6 +15,7 @@
 #include "draw/utf8.h"
 #include "draw/widgets.h"
 #include "play/anim.h"
+#include "play/feedback.h"
 #include "play/turn.h"
 #include "play/worker.h"
 
@@ -101,17 +102,20 @@ void draw_left_panel(App* app, const Lesson& lesson, int32_t count, int busy) {
     case feedback_solved:
         draw_check(r, 58.0f, y + 10.0f, 64.0f, y + 17.0f, 63.0f, y + 17.0f, 75.0f, y + 3.0f);
         draw_text(r, 90.0f, y, 2.6f, kSuccess, "%s", feedback.heading);
-        draw_wrapped_text(app, y + 46.0f, kMainText, feedback.body);
+        draw_wrapped_hint(app, y + 46.0f, kMainText, feedback.body);
         break;
     case feedback_missed:
         draw_text(r, 54.0f, y, 2.6f, kOrange, "%s", feedback.heading);
-        draw_wrapped_text(app, y + 46.0f, kMainText, feedback.body);
+        draw_wrapped_hint(app, y + 46.0f, kMainText, feedback.body);
         break;
     case feedback_jump_again:
-        draw_wrapped_text(app, y, kAccent, feedback.body);
+        draw_wrapped_hint(app, y, kAccent, feedback.body);
         break;
     case feedback_try_another:
-        draw_wrapped_text(app, y, kDimText, feedback.body);
+        draw_wrapped_hint(app, y, kDimText, feedback.body);
+        break;
+    case feedback_refused:
+        draw_wrapped_hint(app, y, kOrange, feedback.body);
         break;
     default:
         break;
@@ -209,6 +213,7 @@ void draw_lesson_board(App* app, const BoardPlacement& placement, const Lesson& 
                               app->position.side_to_move == lesson.side;
     if (learners_turn) {
         play->hover = board_point_at(placement, in.mouse_x, in.mouse_y);
+        board_keys(app);
         draw_board_contents(app, placement);
         if (play->selected == -1) draw_rings(app, placement, lesson);
         handle_board_pointer(app);
@@ -322,12 +327,24 @@ void start_lesson(App* app, int32_t variant, int32_t index) {
     play->hover = -1;
     play->selected = -1;
     play->dragging = 0;
+    clear_board_feedback(app);
     redraw_next(app); // a retry starts it after the old board was drawn
 }
 
-float draw_wrapped_text(App* app, float y, Colour colour, const char* text) {
-    const float step = text_line_height(kWrapScale) * 1.12f;
-    char line[256] = "";
+namespace {
+
+constexpr int kMaxWrapLines = 24;
+
+struct WrappedLines {
+    char line[kMaxWrapLines][256];
+    int count;
+};
+
+// The greedy wrap: each line takes words while it stays within the width.
+void wrap_lines(const char* text, WrappedLines* out) {
+    out->count = 1;
+    char* line = out->line[0];
+    line[0] = '\0';
     const char* p = text;
     while (*p) {
         const char* word = p;
@@ -335,22 +352,58 @@ float draw_wrapped_text(App* app, float y, Colour colour, const char* text) {
         const int length =
             static_cast<int>(utf8_cut(word, static_cast<size_t>(p - word), kWordBytes));
         if (!line[0]) {
-            std::snprintf(line, sizeof line, "%.*s", length, word);
+            std::snprintf(line, 256, "%.*s", length, word);
         } else {
             char trial[256];
             std::snprintf(trial, sizeof trial, "%.150s%s%.*s", line, " ", length, word);
-            if (measure_text(trial, kWrapScale) > kWrapWidth) {
-                draw_text(app->renderer, kWrapX, y, kWrapScale, colour, "%s", line);
-                y += step;
-                std::snprintf(line, sizeof line, "%.*s", length, word);
+            if (measure_text(trial, kWrapScale) > kWrapWidth && out->count < kMaxWrapLines) {
+                line = out->line[out->count++];
+                std::snprintf(line, 256, "%.*s", length, word);
             } else {
-                std::memcpy(line, trial, sizeof line);
+                std::memcpy(line, trial, 256);
             }
         }
         while (*p == ' ') p++;
     }
-    draw_text(app->renderer, kWrapX, y, kWrapScale, colour, "%s", line);
+}
+
+// A last line of one short word takes the last word of the line before, when both still fit.
+void keep_last_word_company(WrappedLines* lines) {
+    if (lines->count < 2) return;
+    char* last = lines->line[lines->count - 1];
+    char* before = lines->line[lines->count - 2];
+    if (std::strchr(last, ' ') || measure_text(last, kWrapScale) > kWrapWidth * 0.3f) return;
+    char* space = std::strrchr(before, ' ');
+    if (!space) return;
+    char joined[256];
+    std::snprintf(joined, sizeof joined, "%.150s %.100s", space + 1, last);
+    if (measure_text(joined, kWrapScale) > kWrapWidth) return;
+    *space = '\0';
+    std::memcpy(last, joined, sizeof joined);
+}
+
+float draw_lines(App* app, float y, Colour colour, const WrappedLines& lines) {
+    const float step = text_line_height(kWrapScale) * 1.12f;
+    for (int i = 0; i < lines.count; i++) {
+        draw_text(app->renderer, kWrapX, y, kWrapScale, colour, "%s", lines.line[i]);
+        if (i + 1 < lines.count) y += step;
+    }
     return y + step;
+}
+
+WrappedLines wrapped;
+
+} // namespace
+
+float draw_wrapped_text(App* app, float y, Colour colour, const char* text) {
+    wrap_lines(text, &wrapped);
+    return draw_lines(app, y, colour, wrapped);
+}
+
+float draw_wrapped_hint(App* app, float y, Colour colour, const char* text) {
+    wrap_lines(text, &wrapped);
+    keep_last_word_company(&wrapped);
+    return draw_lines(app, y, colour, wrapped);
 }
 
 TutorialFeedback tutorial_feedback(const App* app, int busy) {
@@ -362,6 +415,7 @@ TutorialFeedback tutorial_feedback(const App* app, int busy) {
     if (tutorial.result == -1) {
         return {feedback_missed, "Not quite", "Let's put it back and try again."};
     }
+    if (const char* notice = board_notice(app)) return {feedback_refused, nullptr, notice};
     if (position.jumping_piece != -1 && !busy) {
         return {feedback_jump_again, nullptr, "Good! Now jump again."};
     }
@@ -378,6 +432,7 @@ void tutorial_screen(App* app) {
     const int busy = move_animating(app);
 
     draw_backdrop(app, placement);
+    update_board_feedback(app);
     judge_move(app, busy);
     // The arrow keys are the board's.
     focus_keep_arrows(app);

@@ -38,6 +38,9 @@ void start_tutorial(App* app, int32_t variant, int32_t index);
 void start_lesson(App* app, int32_t variant, int32_t index);
 // Draws text word-wrapped into the left panel from y; returns the y below the last line.
 float draw_wrapped_text(App* app, float y, Colour colour, const char* text);
+// The same for the feedback under the lesson: a short last word does not stand alone on its
+// line, the line before gives it its last word for company.
+float draw_wrapped_hint(App* app, float y, Colour colour, const char* text);
 void tutorial_screen(App* app);
 
 enum TutorialFeedbackKind : int32_t {
@@ -46,6 +49,7 @@ enum TutorialFeedbackKind : int32_t {
     feedback_missed = 2,      // "Not quite", then the retry line
     feedback_jump_again = 3,  // mid-chain, in the accent colour
     feedback_try_another = 4, // after a miss, once the lesson is back
+    feedback_refused = 5,     // why a click was refused, in orange
 };
 
 struct TutorialFeedback {

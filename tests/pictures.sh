@@ -42,7 +42,7 @@ meadow_double_chain="c3-c4 d4-b4 c2-c3 b4-b3 c1-c2 b3-d3 d3-f3"
 # game", 1700,547 and 1700,579 on the move list's first and second lines, 1220,34 on the review
 # banner's "Play from here". "--anim" below 600 shows the last move in flight; "--anim 5000"
 # only sets the clock (and with it the pulse of the marks) to another fixed time than a
-# screenshot run's own.
+# screenshot run's own; "--after" catches the last click's shake or flash while it runs.
 table() {
   cat <<'EOF'
 title                   empty     --screen title
@@ -74,6 +74,9 @@ meadow-capture          empty     --players hh --moves "c3-c4 d4-b4" --anim 200
 meadow-chain            empty     --players hh --moves "$meadow_chain" --anim 5000
 meadow-chain-done       empty     --players hh --moves "$meadow_chain" --clicks f3
 meadow-marks            empty     --players hh --moves "c3-c4 d4-b4 e3-e4 b4-b5 d2-d3"
+meadow-focus            empty     --players hh --keys "down down left enter up"
+meadow-shake            empty     --players hh --clicks c1 --after 31
+meadow-flash            empty     --players hh --clicks "c3 c5" --after 75
 meadow-bare             bare      --players hh --moves c3-c4 --clicks d4
 meadow-computers        experts   --clicks g5 --anim 5000
 meadow-list-chain       empty     --players hh --moves "$meadow_double_chain" --anim 5000
@@ -85,12 +88,14 @@ winter-start            empty     --variant winter --players hh
 winter-select           empty     --variant winter --players hh --moves "c3-c4 d4-d5" --clicks c4 --anim 5000
 winter-can-jump         empty     --variant winter --players hh --moves c3-c4 --clicks d4 --anim 5000
 winter-capture          empty     --variant winter --players hh --moves "c3-c4 d4-b4" --anim 300
+winter-slant-refused    empty     --variant winter --players hh --moves "c3-c4 d4-d5" --clicks "e3 d4" --after 100
 winter-chain            empty     --variant winter --players hh --moves "$winter_chain" --anim 5000
 winter-result           empty     --variant winter --players hh --moves "$winter_geese_win" --anim 5000
 winter-menu             empty     --variant winter --players hh --moves "$winter_chain" --screen menu --anim 5000
 asalto-start            empty     --variant asalto --players hh
 asalto-select           empty     --variant asalto --players hh --clicks d4 --anim 5000
 asalto-must-jump        empty     --variant asalto --players hh --moves "a4-a5 e6-e7 c4-c5" --clicks c6 --anim 5000
+asalto-other-officer    empty     --variant asalto --players hh --moves "a4-a5 e6-e7 c4-c5" --clicks e7 --after 100
 asalto-capture          empty     --variant asalto --players hh --moves "$asalto_chain" --anim 250
 asalto-chain            empty     --variant asalto --players hh --moves "$asalto_chain" --anim 5000
 asalto-review           empty     --variant asalto --players hh --moves "$asalto_chain" --clicks 1700,579 --anim 5000
@@ -100,10 +105,12 @@ lesson-meadow-1-done    empty     --lesson 1 --clicks "d4>d5" --anim 5000
 lesson-meadow-2-wrong   empty     --lesson 2 --clicks "d4>e4" --anim 5000
 lesson-meadow-3-half    empty     --lesson 3 --clicks "d5>d3" --anim 5000
 lesson-meadow-3-done    empty     --lesson 3 --clicks "d5>d3 d3>b3" --anim 5000
+lesson-meadow-4-back    empty     --lesson 4 --clicks "c3 c2"
 lesson-meadow-6-done    empty     --lesson 6 --clicks "d6>c6" --anim 5000
 lesson-winter-1         empty     --variant winter --lesson 1 --anim 5000
 lesson-winter-4-done    empty     --variant winter --lesson 4 --clicks "d3>d2" --anim 5000
 lesson-asalto-1         empty     --variant asalto --lesson 1 --anim 5000
+lesson-asalto-2-step    empty     --variant asalto --lesson 2 --clicks "d5 c5"
 lesson-asalto-5-done    empty     --variant asalto --lesson 5 --clicks "d3>d4" --anim 5000
 lesson-asalto-6-done    empty     --variant asalto --lesson 6 --clicks "c4>c5" --anim 5000
 title-focus             empty     --keys "tab tab tab"

@@ -247,6 +247,25 @@ TEST_F(PlayPanels, MoveSoundsComeOnceAtTheirMoments) {
     EXPECT_EQ(sounds_until(g_app.now + 60000), (std::vector<int>{place, honk}));
 }
 
+// A person beaten by the computer hears "lose"; every other ending, "win".
+TEST_F(PlayPanels, TheEndSoundsLoseOnlyForAPersonBeatenByTheComputer) {
+    const int win = 6, lose = 8;
+    struct Case {
+        const char* players; // hunter, flock; the flock wins below
+        int sound;
+    };
+    const Case cases[] = {{"ch", win}, {"hc", lose}, {"hh", win}, {"cc", win}};
+    for (const Case& c : cases) {
+        start(0, c.players);
+        set_board(0, "c7", "d7 e7 c5 d6 e1", kFlock);
+        ASSERT_TRUE(play_and_follow(&g_app, move_of("d6-c6")));
+        g_app.now += 1440;
+        update_move_sounds(&g_app);
+        EXPECT_EQ(recorded_sounds().back(), c.sound) << c.players;
+        stop_worker(&g_app);
+    }
+}
+
 TEST_F(PlayPanels, EnterPlayForAFinishedGameShowsItsResultAtOnceWithoutTheWin) {
     set_board(0, "c7", "d7 e7 c5 d6 e1", kFlock);
     ASSERT_TRUE(play_move(g_app.position, move_of("d6-c6")));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A real window under Xvfb: a person plays the geese by real clicks and drags against the
-# computer's fox; each move and each reply reaches the autosave; a click on the move list shows
-# the review's banner and Escape ends it. Exits 77 without Xvfb/xdotool.
+# A real window under Xvfb: a person plays the geese by real clicks and drags, and then once by
+# the arrow keys and Enter alone, against the computer's fox; each move and each reply reaches
+# the autosave; a click on the move list shows the review's banner and Escape ends it. Exits 77
+# without Xvfb/xdotool.
 set -u
 program=$1
 engine=$2
@@ -27,6 +28,29 @@ for turn in 1 2 3 4; do
   sleep 1 # the reply's animation: the board takes no input until it is over
 done
 [ "$(autosave_count)" -ge 8 ] || fail "only $(autosave_count) moves: $(autosave_moves)"
+
+# The arrow keys walk the focus ring from d4 (where the first press puts it) up or down the d
+# line, which every row has, then along the row; each step goes to the straight neighbour.
+arrows_from_d4() { # point name
+  local column=$(( $(printf '%d' "'${1:0:1}") - 100 )) row=$(( ${1:1:1} - 4 )) keys="Up"
+  while [ "$row" -gt 0 ]; do keys+=" Up"; row=$(( row - 1 )); done
+  while [ "$row" -lt 0 ]; do keys+=" Down"; row=$(( row + 1 )); done
+  while [ "$column" -gt 0 ]; do keys+=" Right"; column=$(( column - 1 )); done
+  while [ "$column" -lt 0 ]; do keys+=" Left"; column=$(( column + 1 )); done
+  echo "$keys"
+}
+if ! grep -q '"winner"' "$work/saves/autosave.json"; then
+  before=$(autosave_count)
+  move=$("$engine" moves meadow "$(autosave_moves)" | head -n 1 | cut -d' ' -f1)
+  # A goose steps up, left or right: one more arrow from its point to the target.
+  step=Up
+  [ "${move:0:1}" \< "${move:3:1}" ] && step=Right
+  [ "${move:0:1}" \> "${move:3:1}" ] && step=Left
+  # shellcheck disable=SC2046 # one key a word
+  xdotool key --delay 80 $(arrows_from_d4 "${move:0:2}") Return "$step" Return
+  wait_for_moves $(( before + 1 )) 5 || fail "the move $move by keys did not reach the autosave"
+  wait_for_moves $(( before + 2 )) 15 || fail "no reply from the fox after $move by keys"
+fi
 
 # The move list: a click on its first line shows the review's banner over the board's top edge,
 # and Escape takes it away again, the game as it was.

@@ -54,6 +54,45 @@ TEST_F(PlayWorker, ShortestTurnsCountFromTheLastMove) {
     }
 }
 
+// Against a person the reply waits for the person's piece to land, then the shortest turn: a
+// slide lands at 420 ms, a capture's flight at 730 ms; a dropped piece has already landed.
+TEST_F(PlayWorker, TheReplyWaitsForThePersonsMoveToLand) {
+    struct Case {
+        const char* players;
+        const char* before; // played straight, then the person's move below
+        const char* move;
+        int dragged;
+        uint64_t due; // after the person's move
+    };
+    const Case cases[] = {
+        {"ch", "", "c3-c4", 0, 420 + 450},
+        {"ch", "", "c3-c4", 1, 450},
+        {"hc", "c3-c4", "d4-b4", 0, 730 + 450},
+        {"hc", "c3-c4", "d4-b4", 1, 310 + 450},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.move) + (c.dragged ? " dropped" : " by clicks"));
+        start(0, c.players, c.before);
+        for (PlayerSlot& p : g_app.play.players) p.level = 0;
+        const uint64_t t0 = 100000;
+        g_app.now = t0;
+        Move move = 0;
+        ASSERT_TRUE(parse_move(c.move, &move));
+        ASSERT_TRUE(play_move(g_app.position, move));
+        after_move(&g_app, c.dragged);
+        const int32_t count = position().move_count;
+        frame_at(t0);
+        ASSERT_NE(g_app.play.worker, nullptr); // the search overlaps the animation
+        wait_for_answer();
+        frame_at(t0 + c.due - 1);
+        EXPECT_EQ(position().move_count, count);
+        EXPECT_EQ(g_app.next_redraw, t0 + c.due); // the loop sleeps until then
+        frame_at(t0 + c.due);
+        EXPECT_EQ(position().move_count, count + 1);
+        stop_worker(&g_app);
+    }
+}
+
 TEST_F(PlayWorker, TheMenuAndPauseHoldAFinishedAnswer) {
     start(0, "hc");
     g_app.play.players[1].level = 0;

@@ -368,6 +368,32 @@ TEST(Position, ThreatenedPieces) {
     EXPECT_EQ(threatened_pieces(*p, out), 0);
 }
 
+// Which officers may move while a capture is forced: those that can jump, and only then.
+TEST(Position, ForcedJumpers) {
+    struct Case {
+        int32_t variant;
+        const char* hunters;
+        const char* flock;
+        int32_t side;
+        const char* jumpers; // "" for none
+    };
+    const Case cases[] = {
+        {2, "d5 c7", "d4 b3 f3 d1", kHunter, "d5"}, // one can jump
+        {2, "d5 c5", "d4 c4", kHunter, "d5 c5"},    // both can
+        {2, "d5 c7", "d3 b3", kHunter, ""},         // nobody can: nothing is forced
+        {2, "d5 c7", "d4 b3 f3 d1", kFlock, ""},    // not the officers' turn
+        {0, "d4", "d3 c1", kHunter, ""},            // the fox may jump, need not
+    };
+    for (const Case& c : cases) {
+        Position p{};
+        place_pieces(p, c.variant, points_mask(c.hunters), points_mask(c.flock), c.side);
+        bool out[kPointCount];
+        const uint64_t want = points_mask(c.jumpers);
+        EXPECT_EQ(forced_jumpers(p, out), __builtin_popcountll(want)) << c.hunters;
+        for (Point q = 0; q < kPointCount; q++) EXPECT_EQ(out[q], (want >> q & 1) != 0) << q;
+    }
+}
+
 TEST(Position, Notation) {
     char name[6];
     move_name(make_move(22, 15), name);

@@ -123,10 +123,10 @@ class ScreenTest : public ::testing::Test {
     }
 
     // Keys by name ("tab shift+tab enter right") as the screenshot run presses them: each one a
-    // frame of its own, 500 ms apart.
+    // frame of its own, 2000 ms apart.
     void keys(const char* list) {
         reset_frame_input(&g_app.input);
-        run_key_list(list);
+        run_key_list(list, 2000);
     }
 
     // Moves such as "c3-c4 d4-b4" played straight on the Position, as the command line does.

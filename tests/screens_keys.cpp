@@ -227,6 +227,20 @@ TEST_F(KeyScreens, SpaceIsTheGamesUntilTabRingsAButton) {
     EXPECT_EQ(g_app.screen, screen_play);
 }
 
+// One ring at a time on the play screen: the arrows put the board's up and the buttons' down,
+// Tab the other way round.
+TEST_F(KeyScreens, BoardRingAndButtonRingTakeTurns) {
+    open(screen_play);
+    game("c3-c4");
+    keys("tab left");
+    EXPECT_EQ(g_app.play.focus_shown, 1);
+    EXPECT_EQ(focus_takes_enter(&g_app), 0);
+    keys("tab");
+    idle();
+    EXPECT_EQ(g_app.play.focus_shown, 0);
+    EXPECT_EQ(focus_takes_enter(&g_app), 1);
+}
+
 // The pointer moving onto a control takes the focus there and hides the ring; the next Tab goes
 // on from it. The ring is drawn 9 units outside the button, 3 wide, in the light text colour.
 TEST_F(KeyScreens, PointerMovesTheFocusAndHidesTheRing) {

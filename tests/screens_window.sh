@@ -98,7 +98,8 @@ e4-e5 b3-a3 c2-c3 a3-b3 d2-e2 b3-d3 e5-e6 d3-d2 c1-c2 d2-d3 e2-d2 d3-e3 e1-e2"
 finished_game_then_new_game
 
 # The keyboard alone starts a game: Tab to "New game" (the first control without a saved game),
-# Enter, Shift+Tab to "Start game" (the setup's last), Enter; the computer's geese then open it.
+# Enter, Shift+Tab to "Start game" (the setup's last), Enter; the computer's geese open it and
+# the fox answers by the arrow keys and Enter.
 keyboard_only_start() {
   rm -rf "$work/saves"
   mkdir -p "$work/saves"
@@ -114,6 +115,15 @@ keyboard_only_start() {
   sleep 0.3
   xdotool key Return
   wait_for_moves 1 15 || fail "Shift+Tab and Enter did not start a game: $(autosave_moves)"
+  sleep 1
+  # The fox on d4 by the arrows: the first press rings d4, Enter picks the fox up, Up rings d5
+  # (empty at the start), Enter moves there.
+  xdotool key --delay 150 Up Return Up Return
+  wait_for_moves 2 5 || fail "the fox did not move by the arrows: $(autosave_moves)"
+  case "$(autosave_moves)" in
+    *"d4-d5"*) ;;
+    *) fail "not the fox's d4-d5: $(autosave_moves)" ;;
+  esac
   quit_game_window
 }
 keyboard_only_start

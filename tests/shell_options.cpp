@@ -41,10 +41,12 @@ TEST(ShellOptions, DefaultsWithNoArguments) {
     EXPECT_EQ(o.screen, nullptr);
     EXPECT_EQ(o.saves, nullptr);
     EXPECT_EQ(o.clicks, nullptr);
+    EXPECT_EQ(o.keys, nullptr);
     EXPECT_EQ(o.demo, 0);
     EXPECT_EQ(o.lesson, 0);
     EXPECT_EQ(o.wait, 0);
     EXPECT_EQ(o.anim, -1);
+    EXPECT_EQ(o.after, -1);
     EXPECT_EQ(o.mouse_x, -1.0f);
     EXPECT_EQ(o.mouse_y, -1.0f);
 }
@@ -87,12 +89,14 @@ TEST(ShellOptions, LastOptionWithoutItsValueSaysWhatItNeeds) {
         {"--saves", "--saves needs a folder"},
         {"--moves", "--moves needs a move list"},
         {"--clicks", "--clicks needs a click list"},
+        {"--keys", "--keys needs a key list"},
         {"--variant", "--variant needs a variant id"},
         {"--players", "--players needs two letters"},
         {"--demo", "--demo needs a number"},
         {"--lesson", "--lesson needs a number"},
         {"--wait", "--wait needs a number of milliseconds"},
         {"--anim", "--anim needs a number of milliseconds"},
+        {"--after", "--after needs a number of milliseconds"},
         {"--mouse", "--mouse needs a point X,Y"},
     };
     for (const Case& c : cases) {
@@ -109,10 +113,11 @@ TEST(ShellOptions, LastOptionWithoutItsValueSaysWhatItNeeds) {
 }
 
 TEST(ShellOptions, EveryOptionIsStored) {
-    const Options o = parse({"--screen", "menu",  "--saves",   "/tmp/s", "--moves",   "c3-c4 d5-d4",
-                             "--clicks", "d5>d4", "--variant", "winter", "--players", "cc",
-                             "--demo",   "1",     "--lesson",  "3",      "--wait",    "250",
-                             "--anim",   "100",   "--mouse",   "960,540"});
+    const Options o = parse(
+        {"--screen", "menu",      "--saves",  "/tmp/s",    "--moves", "c3-c4 d5-d4", "--clicks",
+         "d5>d4",    "--variant", "winter",   "--players", "cc",      "--demo",      "1",
+         "--lesson", "3",         "--wait",   "250",       "--anim",  "100",         "--mouse",
+         "960,540",  "--keys",    "up enter", "--after",   "60"});
     EXPECT_EQ(text(o.screen), "menu");
     EXPECT_EQ(text(o.saves), "/tmp/s");
     EXPECT_EQ(text(o.moves), "c3-c4 d5-d4");
@@ -123,6 +128,8 @@ TEST(ShellOptions, EveryOptionIsStored) {
     EXPECT_EQ(o.lesson, 3);
     EXPECT_EQ(o.wait, 250);
     EXPECT_EQ(o.anim, 100);
+    EXPECT_EQ(text(o.keys), "up enter");
+    EXPECT_EQ(o.after, 60);
     EXPECT_EQ(o.mouse_x, 960.0f);
     EXPECT_EQ(o.mouse_y, 540.0f);
 }

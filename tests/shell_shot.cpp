@@ -86,6 +86,46 @@ TEST_F(ShellShot, ClickListTokens) {
     }
 }
 
+void probe_keys(App* app) {
+    frames.push_back(describe_frame(app) + " k" + std::to_string(app->input.key));
+}
+
+// "--keys" presses its keys one a frame after the clicks, 2000 ms apart; "--after" makes the
+// last click or key that long, and the picture comes that long after it.
+TEST_F(ShellShot, KeysAndTheLastStepsPace) {
+    struct Case {
+        const char* clicks;
+        const char* keys;
+        int32_t after;
+        const char* frames;
+    } cases[] = {
+        {"c3 d5", nullptr, 75,
+         "P h1 835.2,664.8 t1 k0\nR h0 835.2,664.8 t2001 k0\nP h1 960.0,415.2 t4001 k0\n"
+         "R h0 960.0,415.2 t4076 k0\n h0 -1.0,-1.0 t4151 k0\n h0 -1.0,-1.0 t4151 k0\n"},
+        // Unknown names press nothing; the clicks keep their pace when keys follow.
+        {"d5", "up nope enter", 30,
+         "P h1 960.0,415.2 t1 k0\nR h0 960.0,415.2 t2001 k0\n"
+         " h0 -1.0,-1.0 t4001 k1073741906\n h0 -1.0,-1.0 t6001 k13\n"
+         " h0 -1.0,-1.0 t6031 k0\n h0 -1.0,-1.0 t6031 k0\n"},
+        {nullptr, "left", -1,
+         " h0 -1.0,-1.0 t1 k1073741904\n h0 -1.0,-1.0 t2001 k0\n h0 -1.0,-1.0 t2001 k0\n"},
+    };
+    for (ScreenRow& row : screen_table) row.function = probe_keys;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.clicks ? c.clicks : "") + " / " + (c.keys ? c.keys : ""));
+        frames.clear();
+        Options options = shot_options("keys.png");
+        options.anim = 0;
+        options.clicks = c.clicks;
+        options.keys = c.keys;
+        options.after = c.after;
+        g_app.input = FrameInput{};
+        g_app.screen = screen_play;
+        EXPECT_EQ(screenshot_run(&g_app, &options), 0);
+        EXPECT_EQ(joined(frames), c.frames);
+    }
+}
+
 TEST_F(ShellShot, ScriptedClickMovesTheCursorOnlyOverNames) {
     const char* list = "g4x";
     const char* cursor = list;

@@ -240,7 +240,7 @@ TEST_F(SoundTest, OneLinePerUnloadableFileAndTheRestStillLoad) {
     EXPECT_EQ(log.count_starting(cannot_load("honk", "not an Ogg Vorbis file")), 1);
     EXPECT_EQ(log.count_starting(cannot_load("undo", "")), 1);
 
-    const int loaded[kSoundCount] = {1, 1, 1, 0, 0, 0, 0, 1};
+    const int loaded[kSoundCount] = {1, 1, 1, 0, 0, 0, 0, 1, 1};
     for (int i = 0; i < kSoundCount; i++) EXPECT_EQ(sound_loaded(i), loaded[i]) << kSoundNames[i];
     play_sound(sound_honk);
     EXPECT_EQ(sound_next_track(), 0);

@@ -1,4 +1,4 @@
-// Renders the game's eight sound effects with a small synthesiser and writes them as Ogg Vorbis.
+// Renders the game's nine sound effects with a small synthesiser and writes them as Ogg Vorbis.
 // Usage: quillmarsh-sfxgen [--stats] DIR...   (writes DIR/<name>.ogg for every sound)
 // The output is deterministic: all noise comes from a fixed-seed generator.
 #include <vorbis/vorbisenc.h>
@@ -320,6 +320,26 @@ void make_start(Sound* out) {
     add_chime(out, 0.17f, 880.0f, 1.0f);
 }
 
+// A soft, rounded tone: few harmonics, a slow swell and a long fade, no blare.
+void add_soft_note(Sound* out, float start, float len, float freq, float level) {
+    int first = static_cast<int>(start * kRate);
+    for (int i = first; i < out->n; i++) {
+        float t = static_cast<float>(i - first) / kRate;
+        if (t > len) break;
+        float v = std::sin(kTwoPi * freq * t) + 0.28f * std::sin(kTwoPi * 2.0f * freq * t) +
+                  0.08f * std::sin(kTwoPi * 3.0f * freq * t);
+        out->s[i] += level * v * note_env(t, 0.035f, len, 0.6f * len);
+    }
+}
+
+// The win's rising call turned round and softened: three falling notes, the last one long.
+void make_lose(Sound* out) {
+    begin(out, 0.95f);
+    add_soft_note(out, 0.00f, 0.26f, 392.00f, 0.8f);
+    add_soft_note(out, 0.20f, 0.26f, 329.63f, 0.8f);
+    add_soft_note(out, 0.40f, 0.55f, 261.63f, 1.0f);
+}
+
 float db_to_gain(float db) {
     return std::pow(10.0f, db / 20.0f);
 }
@@ -448,6 +468,7 @@ constexpr Recipe kRecipes[kSoundCount] = {
     {sound_slide, make_slide, -7.0f, -19.0f},  {sound_honk, make_honk, -4.0f, -15.5f},
     {sound_take, make_take, -4.0f, -14.0f},    {sound_undo, make_undo, -7.0f, -18.0f},
     {sound_win, make_win, -4.0f, -15.0f},      {sound_start, make_start, -4.0f, -14.0f},
+    {sound_lose, make_lose, -8.0f, -19.0f},
 };
 
 constexpr bool recipes_in_order() {
