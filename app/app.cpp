@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/sound.h"
+#include "app/window_state.h"
 #include "board/looks.h"
 #include "draw/backdrop.h"
 #include "draw/shapes.h"
@@ -108,6 +109,12 @@ void handle_event(App* app, SDL_Event* event) {
             }
         }
         break;
+    case SDL_EVENT_WINDOW_RESIZED:
+    case SDL_EVENT_WINDOW_MOVED:
+    case SDL_EVENT_WINDOW_MAXIMIZED:
+    case SDL_EVENT_WINDOW_RESTORED:
+        note_window_state(app->window);
+        break;
     case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
     case SDL_EVENT_WINDOW_DISPLAY_CHANGED: {
         int w = 0;
@@ -156,9 +163,11 @@ namespace {
 void draw_screen(App* app) {
     app->next_redraw = kNoRedraw;
     const int32_t screen = app->screen;
+    focus_begin_frame(app);
     if (app->screen >= 0 && app->screen < kScreenCount && screen_table[app->screen].function) {
         screen_table[app->screen].function(app);
     }
+    focus_end_frame(app);
     draw_toast(app);
     // A new screen shows from the next frame.
     if (app->screen != screen) redraw_next(app);
@@ -171,6 +180,7 @@ void run_frame() {
     SDL_SetRenderDrawColor(app->renderer, 0, 0, 0, 255);
     SDL_RenderClear(app->renderer);
     draw_screen(app);
+    draw_letterbox_cloth(app->renderer);
 }
 
 void run_unseen_frame() {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "draw/widgets.h"
 #include "play/state.h"
 #include "rules/position.h"
 
@@ -62,6 +63,7 @@ struct App {
     PlayState play;
     char toast_text[128];
     uint64_t toast_start;
+    FocusRing focus; // the keyboard's focus over the current screen's controls
     // The frame clock at which the picture next changes by itself, as the frame just drawn asked
     // (redraw_at); kNoRedraw when only an event can change it.
     uint64_t next_redraw;

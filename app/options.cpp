@@ -37,6 +37,7 @@ const OptionEntry kOptionTable[] = {
     {"--keys", "a key list", text_value, &Options::keys, nullptr},
     {"--variant", "a variant id", text_value, &Options::variant, nullptr},
     {"--players", "two letters", text_value, &Options::players, nullptr},
+    {"--size", "a size WxH", text_value, &Options::size, nullptr},
     {"--demo", "a number", number_value, nullptr, &Options::demo},
     {"--lesson", "a number", number_value, nullptr, &Options::lesson},
     {"--wait", "a number of milliseconds", number_value, nullptr, &Options::wait},
@@ -121,10 +122,11 @@ int print_info_option(int argc, char** argv) {
                 "  --shot FILE       draw one frame unattended, write it as a PNG file, exit\n"
                 "  --clicks LIST     screenshot runs: click or drag at named points or at X,Y\n"
                 "                    (d5>d4 c3 1700,560)\n"
-                "  --keys LIST       screenshot runs: then press keys (up down left right enter\n"
-                "                    space escape tab home end, or a letter: h for a hint)\n"
+                "  --keys LIST       screenshot runs: then press keys (tab shift+tab up down left\n"
+                "                    right enter space escape home end, a letter: h for a hint)\n"
                 "  --after MS        screenshot runs: the last click or key MS milliseconds long,\n"
                 "                    the picture MS after it (2000 without it)\n"
+                "  --size WxH        screenshot runs: the window's size (default 1920x1080)\n"
                 "  --wait MS         screenshot runs: live frames for MS milliseconds first\n"
                 "  --anim MS         show the last scripted move's animation MS milliseconds in\n"
                 "  --mouse X,Y       screenshot runs: the pointer, in 1920x1080 coordinates\n"

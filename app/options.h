@@ -13,6 +13,7 @@ struct Options {
     const char* keys; // after the clicks: key names, one a frame
     const char* variant;
     const char* players;
+    const char* size; // screenshot runs: the hidden window's size, "WxH"
     int32_t demo;
     int32_t lesson;
     int32_t wait;

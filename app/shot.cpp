@@ -1,5 +1,6 @@
 #include "app/shot.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -106,7 +107,27 @@ int run_click_list(const char* clicks) {
     }
 }
 
-int32_t key_of_name(const char* name, size_t length) {
+int32_t key_of_name(const char* name, size_t length, uint32_t* mod) {
+    struct Prefix {
+        const char* text;
+        uint32_t mod;
+    };
+    static const Prefix kPrefixes[] = {
+        {"shift+", SDL_KMOD_LSHIFT}, {"ctrl+", SDL_KMOD_LCTRL}, {"alt+", SDL_KMOD_LALT}};
+    uint32_t held = 0;
+    for (int again = 1; again;) {
+        again = 0;
+        for (const Prefix& prefix : kPrefixes) {
+            const size_t n = std::strlen(prefix.text);
+            if (length > n && SDL_strncasecmp(name, prefix.text, n) == 0) {
+                held |= prefix.mod;
+                name += n;
+                length -= n;
+                again = 1;
+            }
+        }
+    }
+    if (mod) *mod = held;
     struct KeyName {
         const char* name;
         int32_t key;
@@ -123,7 +144,11 @@ int32_t key_of_name(const char* name, size_t length) {
     for (const KeyName& k : kKeys) {
         if (std::strlen(k.name) == length && std::strncmp(k.name, name, length) == 0) return k.key;
     }
-    return 0;
+    // Any other key by the platform's name for it.
+    char word[64];
+    if (length >= sizeof word) return 0;
+    std::snprintf(word, sizeof word, "%.*s", static_cast<int>(length), name);
+    return static_cast<int32_t>(SDL_GetKeyFromName(word));
 }
 
 int run_key_list(const char* keys, uint64_t last) {
@@ -135,21 +160,32 @@ int run_key_list(const char* keys, uint64_t last) {
         if (quit_requested()) return 0;
         const char* name = cursor;
         while (*cursor && *cursor != ' ') cursor++;
-        const int32_t key = key_of_name(name, static_cast<size_t>(cursor - name));
+        uint32_t mod = 0;
+        const int32_t key = key_of_name(name, static_cast<size_t>(cursor - name), &mod);
         const char* rest = cursor;
         while (*rest == ' ') rest++;
         if (key == 0) continue; // an unknown name presses nothing
         app->input.key = key;
-        app->input.key_mod = 0;
+        app->input.key_mod = mod;
         run_unseen_frame();
         app->input.key = 0;
         wait_for_background();
+        app->input.key_mod = 0;
         app->now += *rest ? script_gap : last;
     }
 }
 
 int save_screenshot(App* app, const char* path) {
+    // The whole window, letterbox bars included: the logical presentation would read only the
+    // picture inside them.
+    int logical_w = 0;
+    int logical_h = 0;
+    SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_DISABLED;
+    SDL_GetRenderLogicalPresentation(app->renderer, &logical_w, &logical_h, &mode);
+    SDL_SetRenderLogicalPresentation(app->renderer, logical_w, logical_h,
+                                     SDL_LOGICAL_PRESENTATION_DISABLED);
     SDL_Surface* picture = SDL_RenderReadPixels(app->renderer, nullptr);
+    SDL_SetRenderLogicalPresentation(app->renderer, logical_w, logical_h, mode);
     if (!picture) return 0;
     char error[256];
     const int written = png_save(picture, path, error, sizeof error);

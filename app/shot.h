@@ -1,6 +1,8 @@
 // The unattended screenshot run: live frames, scripted clicks on board points, one PNG.
 #pragma once
 
+#include <cstddef>
+
 #include "app/app.h"
 #include "app/options.h"
 
@@ -17,9 +19,10 @@ void scripted_click_gap(const char** cursor, int press, uint64_t gap);
 // each token the pending platform events are taken unhandled; 0 when one asked to quit (the
 // rest of the list is dropped), else 1.
 int run_click_list(const char* clicks);
-// The SDL key code of a key name of "--keys" ("up", "enter", ..., or a letter or digit as
-// itself), 0 for none.
-int32_t key_of_name(const char* name, size_t length);
+// The SDL key code of a key name of "--keys" ("up", "enter", "tab", a letter or digit as itself,
+// or as SDL names keys: "Home"), with "shift+", "ctrl+" and "alt+" before it for the modifiers,
+// which go to *mod when given; 0 for none.
+int32_t key_of_name(const char* name, size_t length, uint32_t* mod = nullptr);
 // Presses the named keys one a frame, 2000 ms apart, and last ms after the last one, each time
 // waiting for a hint's search or a game's analysis it started; 0 when a pending event asked to
 // quit.

@@ -12,6 +12,7 @@
 #include "app/shot.h"
 #include "app/sound.h"
 #include "app/start.h"
+#include "app/window_state.h"
 #include "board/looks.h"
 #include "draw/png.h"
 #include "draw/text.h"
@@ -147,6 +148,7 @@ static void command_line_game(App* app, const Options* options) {
 
 void apply_command_line(App* app, const Options* options) {
     setup_defaults(&app->setup);
+    restore_setup(app);
     app->play.hover = -1;
     app->play.selected = -1;
     if (options->variant) {
@@ -259,14 +261,24 @@ int app_start(int argc, char** argv, Options* options_out, int* status) {
     if (shot)
         prefetch_variant_art(options.variant ? variant_by_id(options.variant) : variant_meadow);
 
-    SDL_WindowFlags flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY;
+    // The settings first: the window opens as it was left.
+    if (!options.saves) find_pref_dir(app, nullptr);
+    load_settings(app->pref_dir);
+    SDL_Rect displays[16];
+    const WindowPlace place =
+        window_place(g_settings, displays, shot ? 0 : display_areas(displays, 16));
+
+    // Hidden until it stands where it was left, so that it never shows in another place first.
+    SDL_WindowFlags flags =
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIGH_PIXEL_DENSITY | SDL_WINDOW_HIDDEN;
     if (shot) {
-        flags |= SDL_WINDOW_HIDDEN;
         // The hidden window is never shown, so the software renderer's frame need not go through
         // a GL texture; without this the platform loads and starts GL for it at every run.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    if (!SDL_CreateWindowAndRenderer("Quillmarsh", 1600, 900, flags, &app->window,
+    const int window_w = shot ? 1600 : place.w;
+    const int window_h = shot ? 900 : place.h;
+    if (!SDL_CreateWindowAndRenderer("Quillmarsh", window_w, window_h, flags, &app->window,
                                      &app->renderer)) {
         // Without a window system the box cannot show, so the text goes to the log as well.
         char error[512];
@@ -278,11 +290,25 @@ int app_start(int argc, char** argv, Options* options_out, int* status) {
         return 0;
     }
     if (shot) {
-        SDL_SetWindowSize(app->window, static_cast<int>(kLogicalWidth),
-                          static_cast<int>(kLogicalHeight));
+        int w = static_cast<int>(kLogicalWidth);
+        int h = static_cast<int>(kLogicalHeight);
+        // "--size": a window of another shape, with letterbox bars.
+        if (options.size && (std::sscanf(options.size, "%dx%d", &w, &h) != 2 || w < 64 || h < 64 ||
+                             w > 8192 || h > 8192)) {
+            SDL_Log("not a window size: %s", options.size);
+            w = static_cast<int>(kLogicalWidth);
+            h = static_cast<int>(kLogicalHeight);
+        }
+        SDL_SetWindowSize(app->window, w, h);
         // A window system may apply the size later; with no "--wait" no event is pumped before
         // the picture is read back, which would then have the old size.
         SDL_SyncWindow(app->window);
+    } else {
+        SDL_SetWindowMinimumSize(app->window, kMinWindowW < place.w ? kMinWindowW : place.w,
+                                 kMinWindowH < place.h ? kMinWindowH : place.h);
+        if (place.placed) SDL_SetWindowPosition(app->window, place.x, place.y);
+        if (place.maximized) SDL_MaximizeWindow(app->window);
+        SDL_ShowWindow(app->window);
     }
     SDL_SetRenderLogicalPresentation(app->renderer, static_cast<int>(kLogicalWidth),
                                      static_cast<int>(kLogicalHeight),
@@ -294,9 +320,6 @@ int app_start(int argc, char** argv, Options* options_out, int* status) {
     load_piece_art(app->renderer, app->asset_root);
     load_board_art(app->renderer, app->asset_root);
 
-    // A "--saves" folder was set before the platform started; only the per-user one is left.
-    if (!options.saves) find_pref_dir(app, nullptr);
-    load_settings(app->pref_dir);
     if (!shot) sound_init(app->asset_root);
     apply_display_settings(app);
     // A screenshot's clock starts at a fixed time: its picture must not depend on how long the
@@ -308,6 +331,8 @@ int app_start(int argc, char** argv, Options* options_out, int* status) {
 }
 
 void app_stop(App* app, const Options* options) {
+    // The window's last size and place, which change too often to be written as they change.
+    if (!options->shot && settings_unsaved()) save_settings(app->pref_dir);
     stop_worker(app);
     solve_run_cancel();
     analysis_free();

@@ -1,5 +1,6 @@
 #include "board/looks.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/app.h"
@@ -57,6 +58,9 @@ ArtState art = {{{-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, 
                 1};
 
 // What the background decoders take first: what the first frame of any screen draws.
+// The table without its picture.
+constexpr Colour kPlainCloth = rgba(26, 30, 22);
+
 constexpr int kUrgencyTable = 3;
 constexpr int kUrgencyLarge = 2;
 constexpr int kUrgencyPiece = 1;
@@ -264,8 +268,68 @@ void draw_table_background(App* app) {
         const SDL_FRect whole{0.0f, 0.0f, kLogicalWidth, kLogicalHeight};
         SDL_RenderTexture(app->renderer, table, nullptr, &whole);
     } else {
-        fill_rect(app->renderer, 0.0f, 0.0f, kLogicalWidth, kLogicalHeight, rgba(26, 30, 22));
+        fill_rect(app->renderer, 0.0f, 0.0f, kLogicalWidth, kLogicalHeight, kPlainCloth);
     }
+}
+
+void draw_letterbox_cloth(SDL_Renderer* renderer) {
+    int logical_w = 0;
+    int logical_h = 0;
+    SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_DISABLED;
+    SDL_GetRenderLogicalPresentation(renderer, &logical_w, &logical_h, &mode);
+    SDL_FRect inner{};
+    int w = 0;
+    int h = 0;
+    if (mode != SDL_LOGICAL_PRESENTATION_LETTERBOX ||
+        !SDL_GetRenderLogicalPresentationRect(renderer, &inner) || inner.w <= 0.0f ||
+        inner.h <= 0.0f || !SDL_GetRenderOutputSize(renderer, &w, &h)) {
+        return; // no bars
+    }
+    // A pixel the picture covers only in part belongs to the bar: the picture's edge is the
+    // same cloth, and half of it over the black of the clear would show as a dark line.
+    const float left = std::ceil(inner.x);
+    const float top = std::ceil(inner.y);
+    const float right = std::floor(inner.x + inner.w);
+    const float bottom = std::floor(inner.y + inner.h);
+    const float fw = static_cast<float>(w);
+    const float fh = static_cast<float>(h);
+    if (left < 1.0f && top < 1.0f && right > fw - 1.0f && bottom > fh - 1.0f) return;
+
+    float scale_x = 1.0f;
+    float scale_y = 1.0f;
+    SDL_GetRenderScale(renderer, &scale_x, &scale_y);
+    // In the window's own pixels; setting the viewport passes the change on to the queue.
+    SDL_SetRenderLogicalPresentation(renderer, logical_w, logical_h,
+                                     SDL_LOGICAL_PRESENTATION_DISABLED);
+    SDL_SetRenderScale(renderer, 1.0f, 1.0f);
+    SDL_SetRenderViewport(renderer, nullptr);
+    struct Bar {
+        SDL_FRect rect;   // the bar
+        SDL_FRect mirror; // where the mirrored cloth lies, reaching into the bar
+        SDL_FlipMode flip;
+    };
+    const Bar bars[4] = {
+        {{0.0f, 0.0f, left, fh}, {left - inner.w, inner.y, inner.w, inner.h}, SDL_FLIP_HORIZONTAL},
+        {{right, 0.0f, fw - right, fh}, {right, inner.y, inner.w, inner.h}, SDL_FLIP_HORIZONTAL},
+        {{0.0f, 0.0f, fw, top}, {inner.x, top - inner.h, inner.w, inner.h}, SDL_FLIP_VERTICAL},
+        {{0.0f, bottom, fw, fh - bottom}, {inner.x, bottom, inner.w, inner.h}, SDL_FLIP_VERTICAL},
+    };
+    SDL_Texture* table = table_texture();
+    for (const Bar& bar : bars) {
+        if (bar.rect.w < 1.0f || bar.rect.h < 1.0f) continue;
+        if (table) {
+            const SDL_Rect clip{static_cast<int>(bar.rect.x), static_cast<int>(bar.rect.y),
+                                static_cast<int>(bar.rect.w), static_cast<int>(bar.rect.h)};
+            SDL_SetRenderClipRect(renderer, &clip);
+            SDL_RenderTextureRotated(renderer, table, nullptr, &bar.mirror, 0.0, nullptr, bar.flip);
+            SDL_SetRenderClipRect(renderer, nullptr);
+        } else {
+            fill_rect(renderer, bar.rect.x, bar.rect.y, bar.rect.w, bar.rect.h, kPlainCloth);
+        }
+    }
+    SDL_SetRenderScale(renderer, scale_x, scale_y);
+    SDL_SetRenderLogicalPresentation(renderer, logical_w, logical_h, mode);
+    SDL_SetRenderViewport(renderer, nullptr);
 }
 
 void draw_piece(SDL_Renderer* renderer, int32_t kind, int32_t look, float x, float y, float size,

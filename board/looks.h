@@ -60,6 +60,9 @@ SDL_Texture* board_texture(int32_t variant, int small);
 SDL_Texture* table_texture();
 
 void draw_table_background(App* app);
+// Fills the letterbox bars beside (or above and below) the logical picture with the same cloth,
+// mirrored at the picture's edges so that it runs on without a seam. Draws after the screen.
+void draw_letterbox_cloth(SDL_Renderer* renderer);
 // One piece with its foot at (x, y): size is the picture's height, lift raises the piece but
 // not its shadow, alpha fades both.
 void draw_piece(SDL_Renderer* renderer, int32_t kind, int32_t look, float x, float y, float size,

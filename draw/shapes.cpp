@@ -129,6 +129,25 @@ void fill_round_rim(SDL_Renderer* renderer, float x, float y, float w, float h, 
     fill_round_shape(renderer, x, y, w, h, radius, colour, 0);
 }
 
+void stroke_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
+                       float thickness, Colour colour) {
+    const SDL_FColor c = to_fcolor(colour);
+    // The outer arcs and, inset by the thickness, the inner ones; a quad joins each step.
+    SDL_Vertex vertices[64];
+    round_rect_outline(vertices, x, y, w, h, radius, c);
+    const float inner = radius > thickness ? radius - thickness : 0.0f;
+    round_rect_outline(vertices + 32, x + thickness, y + thickness, w - 2.0f * thickness,
+                       h - 2.0f * thickness, inner, c);
+    int indices[28 * 6];
+    int n = 0;
+    for (int i = 0; i < 28; i++) {
+        const int next = (i + 1) % 28;
+        const int quad[6] = {i, next, 32 + next, i, 32 + next, 32 + i};
+        for (int k : quad) indices[n++] = k;
+    }
+    draw_mesh(renderer, 0, colour, vertices, 64, indices, n);
+}
+
 void draw_panel(SDL_Renderer* renderer, float x, float y, float w, float h, Colour fill,
                 Colour border) {
     fill_round_rect(renderer, x - 2.0f, y - 2.0f, w + 4.0f, h + 4.0f, 16.0f, border);

@@ -31,6 +31,9 @@ void fill_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h,
 // rim, the corners and the bands along the sides.
 void fill_round_rim(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
                     Colour colour);
+// The rim of a rounded rectangle, thickness wide inside its outline.
+void stroke_round_rect(SDL_Renderer* renderer, float x, float y, float w, float h, float radius,
+                       float thickness, Colour colour);
 void draw_panel(SDL_Renderer* renderer, float x, float y, float w, float h, Colour fill,
                 Colour border);
 void fill_ellipse(SDL_Renderer* renderer, float cx, float cy, float rx, float ry, Colour colour);

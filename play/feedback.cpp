@@ -6,6 +6,7 @@
 #include "app/app.h"
 #include "board/anim_times.h"
 #include "board/variants.h"
+#include "draw/widgets.h"
 #include "play/turn.h"
 
 namespace {
@@ -205,6 +206,8 @@ Point focus_step(Point from, int32_t direction) {
 void board_keys(App* app) {
     PlayState* play = &app->play;
     FrameInput* in = &app->input;
+    // One ring at a time: Tab put the buttons' ring up, so the board's goes.
+    if (focus_takes_enter(app)) play->focus_shown = 0;
     int32_t direction = -1;
     switch (in->key) {
     case SDLK_UP:
@@ -234,6 +237,7 @@ void board_keys(App* app) {
         }
         play->focus_mouse_x = in->mouse_x;
         play->focus_mouse_y = in->mouse_y;
+        focus_hide(app); // the buttons' ring goes
         redraw_next(app);
     }
     if (!play->focus_shown) return;

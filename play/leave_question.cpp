@@ -53,6 +53,7 @@ LeaveAnswer leave_question(App* app) {
     fill_rect(r, 0.0f, 0.0f, kLogicalWidth, kLogicalHeight, rgba(0, 0, 0, 150));
     draw_panel(r, 560.0f, 420.0f, 800.0f, 240.0f, kDarkFill, kAccent);
     draw_text_centered(r, 960.0f, 460.0f, 3.4f, kMainText, "Leave the game in progress?");
+    focus_scope(app, scope_leave);
     const int keep = ui_button(app, 610.0f, 550.0f, 340.0f, 70.0f, "Keep playing", 1);
     if (keep || app->input.key == SDLK_ESCAPE) {
         app->input.key = 0;

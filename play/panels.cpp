@@ -269,6 +269,7 @@ void result_panel(App* app) {
     PlayState* play = &app->play;
     const int32_t winner = position.winner;
     draw_panel(r, 480.0f, 375.0f, 960.0f, 330.0f, kDarkFill, kAccent);
+    focus_scope(app, scope_result);
     draw_piece(r, piece_kind_for(position.variant, winner), play->players[winner].look, 576.0f,
                527.0f, 124.0f, 0.0f, 255);
     char title[64];
@@ -286,6 +287,7 @@ void result_panel(App* app) {
         app->setup.slots[1] = play->players[1];
         if (swap) swap_sides(&app->setup);
         app->setup.variant = position.variant;
+        remember_setup(app);
         start_game(app);
         return;
     }
@@ -309,6 +311,7 @@ void in_game_menu(App* app) {
     // Nine rows 88 apart, the panel centred on the screen around them.
     draw_panel(r, 660.0f, 85.0f, 600.0f, 910.0f, kDarkFill, kBorder);
     draw_text_centered(r, 960.0f, 115.0f, 4.0f, kMainText, "Menu");
+    focus_scope(app, scope_menu);
 
     struct Entry {
         const char* label;

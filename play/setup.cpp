@@ -10,6 +10,7 @@
 #include "play/move_list.h"
 #include "play/worker.h"
 #include "store/autosave.h"
+#include "store/settings.h"
 
 void copy_player_name(PlayerSlot* slot, const char* name) {
     copy_utf8_cut(slot->name, sizeof slot->name, name, kNameBytes);
@@ -65,6 +66,55 @@ void refresh_default_names(App* app) {
         }
         copy_player_name(slot, name);
     }
+}
+
+namespace {
+
+struct SlotFields {
+    int32_t Settings::*computer;
+    int32_t Settings::*level;
+    int32_t Settings::*look;
+    char (Settings::*name)[kSettingTextBytes];
+};
+
+const SlotFields kSlotFields[2] = {
+    {&Settings::hunter_computer, &Settings::hunter_level, &Settings::hunter_look,
+     &Settings::hunter_name},
+    {&Settings::flock_computer, &Settings::flock_level, &Settings::flock_look,
+     &Settings::flock_name},
+};
+
+} // namespace
+
+void restore_setup(App* app) {
+    GameSetup* setup = &app->setup;
+    const Settings& kept = g_settings;
+    setup->variant = kept.setup_variant;
+    for (int side = 0; side < 2; side++) {
+        PlayerSlot* slot = &setup->slots[side];
+        const SlotFields& f = kSlotFields[side];
+        slot->computer = kept.*f.computer;
+        slot->level = kept.*f.level;
+        slot->look = kept.*f.look;
+        if ((kept.*f.name)[0]) copy_player_name(slot, kept.*f.name);
+    }
+    refresh_default_names(app);
+}
+
+void remember_setup(App* app) {
+    const GameSetup& setup = app->setup;
+    Settings& kept = g_settings;
+    kept.setup_variant = setup.variant;
+    for (int side = 0; side < 2; side++) {
+        const PlayerSlot& slot = setup.slots[side];
+        const SlotFields& f = kSlotFields[side];
+        kept.*f.computer = slot.computer != 0;
+        kept.*f.level = slot.level;
+        kept.*f.look = slot.look;
+        const char* name = is_default_name(slot.name) ? "" : slot.name;
+        std::snprintf(kept.*f.name, kSettingTextBytes, "%.24s", name);
+    }
+    if (!app->pref_read_only && settings_unsaved()) save_settings(app->pref_dir);
 }
 
 // The play state of a game just put on the board; start_game and enter_play share it.

@@ -237,6 +237,8 @@ void play_screen(App* app) {
         input_on = !play->menu_open && !reviewing && person_to_move(app) && !move_animating(app);
     }
     const int save_enabled = !overlay;
+    // The arrow keys are the board's while no panel lies over it.
+    if (!overlay) focus_keep_arrows(app);
 
     update_board_feedback(app);
     play->hover = input_on ? board_point_at(placement, in->mouse_x, in->mouse_y) : -1;
@@ -270,7 +272,10 @@ void play_screen(App* app) {
     if (end_turn_shown) {
         fill_round_rect(app->renderer, 223.0f, 985.0f, 192.0f, 74.0f, 15.0f, kAccent);
         const int clicked = ui_button(app, 228.0f, 990.0f, 182.0f, 64.0f, "End turn", 1);
-        if (clicked || in->key == SDLK_SPACE || in->key == SDLK_RETURN) {
+        // With the focus ring on a button the keys are the button's.
+        const int keyed =
+            !focus_takes_enter(app) && (in->key == SDLK_SPACE || in->key == SDLK_RETURN);
+        if (clicked || keyed) {
             in->key = 0;
             const Point j = position.jumping_piece;
             if (play_move(position, make_move(j, j))) after_move(app, 0);
@@ -284,7 +289,7 @@ void play_screen(App* app) {
     } else if (both_computers(app) && position.winner == -1) {
         const int clicked = ui_button(app, 1510.0f, 910.0f, 380.0f, 64.0f,
                                       play->paused ? "Resume" : "Pause", !play->menu_open);
-        if (clicked || (in->key == SDLK_SPACE && !play->menu_open)) {
+        if (clicked || (in->key == SDLK_SPACE && !play->menu_open && !focus_takes_enter(app))) {
             if (!clicked) in->key = 0;
             play->paused = !play->paused;
             play->turn_start = app->now;

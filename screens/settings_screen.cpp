@@ -1,6 +1,7 @@
 #include "screens/settings_screen.h"
 
 #include "app/app.h"
+#include "app/sound.h"
 #include "board/looks.h"
 #include "board/view.h"
 #include "draw/backdrop.h"
@@ -37,6 +38,7 @@ void settings_screen(App* app) {
     end_backdrop(r);
 
     int changed = 0;
+    int click = 0;
     float label_y = kFirstLabelY;
     const SettingRow* above = nullptr;
     for (int32_t place = 0; place < kSettingCount; place++) {
@@ -53,12 +55,14 @@ void settings_screen(App* app) {
         int choice = g_settings.*row->field - row->first_value;
         const int enabled = !row->needs || g_settings.*row->needs;
         if (ui_choice_row(app, 900.0f, label_y - 10.0f, row->width, 56.0f, row->options.names,
-                          row->options.count, &choice, enabled)) {
+                          row->options.count, &choice, enabled, row->late_click)) {
             g_settings.*row->field = choice + row->first_value;
             changed = 1;
+            click = row->late_click;
         }
     }
     if (changed) settings_changed(app);
+    if (click) play_sound(sound_click);
 
     if (ui_button(app, 760.0f, 970.0f, 400.0f, 70.0f, "Done", 1) || app->input.key == SDLK_ESCAPE) {
         app->input.key = 0;

@@ -87,7 +87,10 @@ void name_field(App* app, int32_t side, float x) {
     } else if (!editing) {
         draw_text(r, x + 20.0f, 240.0f, 2.6f, kDimText, "Type a name");
     }
+    const int hit = focus_stop(app, x, 220.0f, 800.0f, 64.0f);
     if (editing) {
+        // The arrows are the caret's, not the focus's.
+        focus_keep_arrows(app);
         if ((app->now / 500) % 2 == 0) {
             fill_rect(r, x + 22.0f + measure_text(slot->name, 2.6f), 234.0f, 3.0f, 36.0f,
                       kMainText);
@@ -95,8 +98,8 @@ void name_field(App* app, int32_t side, float x) {
         redraw_at(app, (app->now / 500 + 1) * 500); // the caret's next blink
         return;
     }
-    if (over && in->released) {
-        in->released = 0;
+    if ((over && in->released) || (hit & focus_activated)) {
+        if (over) in->released = 0;
         if (setup->editing_name) end_editing(app);
         setup->editing_name = mine;
         if (is_default_name(slot->name)) slot->name[0] = 0;
@@ -156,8 +159,9 @@ void draw_player_panel_contents(App* app, int32_t side, float x) {
         draw_piece(r, kind, i, cx + 92.5f, 755.0f, 245.0f, 0.0f, 255);
         draw_text_centered(r, cx + 92.5f, 794.0f, 1.7f, chosen ? kMainText : kDimText, "%s",
                            look_name(kind, i));
-        if (over && app->input.released) {
-            app->input.released = 0;
+        const int keyed = focus_stop(app, cx, 480.0f, 185.0f, 350.0f) & focus_activated;
+        if ((over && app->input.released) || keyed) {
+            if (over) app->input.released = 0;
             slot->look = i;
             play_sound(sound_place);
         }
@@ -205,8 +209,9 @@ void setup_screen(App* app) {
                             setup->variant == i ? kAccent : kBorder);
         }
         draw_small_board(app, i, x, 892.0f, 160.0f);
-        if (over && in->released) {
-            in->released = 0;
+        const int keyed = focus_stop(app, x, 892.0f, 160.0f, 160.0f) & focus_activated;
+        if ((over && in->released) || keyed) {
+            if (over) in->released = 0;
             setup->variant = i;
             play_sound(sound_click);
         }
@@ -226,10 +231,12 @@ void setup_screen(App* app) {
     if (back || (!setup->editing_name && in->key == SDLK_ESCAPE)) {
         in->key = 0;
         end_editing(app);
+        remember_setup(app);
         app->screen = app->play.game_active ? screen_play : screen_title;
     }
     if (ui_button(app, 1500.0f, 990.0f, 340.0f, 70.0f, "Start game", 1)) {
         end_editing(app);
+        remember_setup(app);
         if (game_in_progress(app)) {
             ask_to_leave(app, "");
         } else {

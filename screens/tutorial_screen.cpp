@@ -142,8 +142,9 @@ void draw_right_panel(App* app, int32_t count, Choice* choice) {
             fill_round_rect(r, x - 5.0f, 95.0f, 110.0f, 110.0f, 8.0f, current ? kAccent : kBorder);
         }
         draw_small_board(app, i, x, 100.0f, 100.0f);
+        const int keyed = focus_stop(app, x, 100.0f, 100.0f, 100.0f) & focus_activated;
         // The release stays for now; a choice made here clears it at the end of the frame.
-        if (over && in.released && !current) {
+        if (((over && in.released) || keyed) && !current) {
             choice->variant = i;
             choice->lesson = 0;
             choice->sound = 1;
@@ -168,7 +169,8 @@ void draw_right_panel(App* app, int32_t count, Choice* choice) {
             draw_check(r, 1846.0f, y + 23.0f, 1852.0f, y + 30.0f, 1851.0f, y + 30.0f, 1863.0f,
                        y + 16.0f);
         }
-        if (over && in.released) {
+        const int keyed = focus_stop(app, 1522.0f, y, 356.0f, 48.0f) & focus_activated;
+        if ((over && in.released) || keyed) {
             choice->variant = tutorial.variant;
             choice->lesson = i;
             choice->sound = 1;
@@ -432,6 +434,8 @@ void tutorial_screen(App* app) {
     draw_backdrop(app, placement);
     update_board_feedback(app);
     judge_move(app, busy);
+    // The arrow keys are the board's.
+    focus_keep_arrows(app);
     draw_lesson_board(app, placement, lesson, busy);
     play_shown_move(app, busy);
     update_move_sounds(app);

@@ -24,6 +24,12 @@ constexpr float kRowHeight = 104.0f;
 constexpr float kBandTop = 140.0f;
 constexpr float kBandBottom = 940.0f;
 constexpr float kDetailsWidth = 850.0f; // from x 410 to short of "Delete?" at 1270
+constexpr float kNamesWidth = 760.0f;
+// The scrollbar, right of the rows inside the panel.
+constexpr float kBarX = 1665.0f;
+constexpr float kBarW = 8.0f;
+constexpr float kLeastThumb = 48.0f;
+constexpr Colour kBarTrack = rgba(46, 49, 34);
 
 SavesScreen s_saves{1, {}, 0, 0.0f, {}};
 
@@ -41,9 +47,45 @@ void load_entry(App* app, const char* entry_name) {
     s_saves.pending_delete[0] = 0;
 }
 
+// The focus ids of a row's buttons, which move as the list scrolls. "No" takes the place of
+// "Delete", so that the focus lands on it when the question comes.
+constexpr uint32_t kRowIds = 0x10000;
+uint32_t row_id(int index, int button) {
+    return kRowIds + 3u * static_cast<uint32_t>(index) + static_cast<uint32_t>(button);
+}
+enum RowButton { row_load = 0, row_delete = 1, row_no = 1, row_yes = 2 };
+
+// The row a focus id belongs to, or -1.
+int row_of(uint32_t id) {
+    if (id < kRowIds || id >= kRowIds + 3u * kMaxSaveEntries) return -1;
+    return static_cast<int>((id - kRowIds) / 3u);
+}
+
+int asking_row(const SaveEntry& entry) {
+    return std::strcmp(s_saves.pending_delete, entry.name) == 0;
+}
+
+// A row out of sight still holds its place in the focus, so that Tab reaches it.
+void row_stops(App* app, int index, float y) {
+    const SaveEntry& entry = s_saves.entries[index];
+    if (entry.reason[0] == 0 && !asking_row(entry)) {
+        focus_name_next(app, row_id(index, row_load));
+        focus_stop(app, 1300.0f, y + 18.0f, 160.0f, 60.0f);
+    }
+    if (asking_row(entry)) {
+        focus_name_next(app, row_id(index, row_yes));
+        focus_stop(app, 1390.0f, y + 18.0f, 120.0f, 60.0f);
+    }
+    focus_name_next(app, row_id(index, row_delete));
+    focus_stop(app, asking_row(entry) ? 1520.0f : 1480.0f, y + 18.0f,
+               asking_row(entry) ? 120.0f : 160.0f, 60.0f);
+}
+
 // "Delete", or while this row's deletion is asked, "Delete?" with "Yes" and "No".
-void delete_controls(App* app, const SaveEntry& entry, float y) {
-    if (std::strcmp(s_saves.pending_delete, entry.name) != 0) {
+void delete_controls(App* app, int index, float y) {
+    const SaveEntry& entry = s_saves.entries[index];
+    if (!asking_row(entry)) {
+        focus_name_next(app, row_id(index, row_delete));
         if (ui_button(app, 1480.0f, y + 18.0f, 160.0f, 60.0f, "Delete", 1)) {
             std::snprintf(s_saves.pending_delete, sizeof s_saves.pending_delete, "%.63s",
                           entry.name);
@@ -52,6 +94,7 @@ void delete_controls(App* app, const SaveEntry& entry, float y) {
     }
     // Centred on the buttons' middle (y + 48), level with their labels.
     draw_text(app->renderer, 1270.0f, y + 40.0f, 2.0f, kAccent, "Delete?");
+    focus_name_next(app, row_id(index, row_yes));
     if (ui_button(app, 1390.0f, y + 18.0f, 120.0f, 60.0f, "Yes", 1)) {
         char path[1000];
         pref_file_path(app, entry.name, path, sizeof path);
@@ -59,10 +102,28 @@ void delete_controls(App* app, const SaveEntry& entry, float y) {
         s_saves.pending_delete[0] = 0;
         s_saves.list_stale = 1;
     }
+    focus_name_next(app, row_id(index, row_no));
     if (ui_button(app, 1520.0f, y + 18.0f, 120.0f, 60.0f, "No", 1)) {
         s_saves.pending_delete[0] = 0;
     }
 }
+
+} // namespace
+
+void saved_time(const SaveEntry& entry, char* out, size_t out_size) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, used = 0;
+    if (std::sscanf(entry.name, "save-%4d%2d%2d-%2d%2d%2d%n", &year, &month, &day, &hour, &minute,
+                    &second, &used) == 6 &&
+        used == 20 && year >= 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31 &&
+        hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 60) {
+        std::snprintf(out, out_size, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour,
+                      minute, second);
+        return;
+    }
+    std::snprintf(out, out_size, "%s", entry.summary.saved);
+}
+
+namespace {
 
 // The two lines of a readable save: pieces, players, variant, moves, when, how it stands.
 void draw_save_details(SDL_Renderer* renderer, const SaveEntry& entry, float y) {
@@ -71,14 +132,25 @@ void draw_save_details(SDL_Renderer* renderer, const SaveEntry& entry, float y) 
         draw_piece(renderer, piece_kind_for(summary.variant, side), summary.players[side].look,
                    302.0f + 56.0f * static_cast<float>(side), y + 80.0f, 72.0f, 0.0f, 255);
     }
+    // Both names always show: two long ones are shortened each to half the room.
     char line[128];
     std::snprintf(line, sizeof line, "%s  vs  %s", summary.players[0].name,
                   summary.players[1].name);
-    draw_text(renderer, 410.0f, y + 16.0f, 2.6f, kMainText, "%s", fit_text(line, 2.6f, 760.0f));
+    if (measure_text(line, 2.6f) > kNamesWidth) {
+        const float half = (kNamesWidth - measure_text("  vs  ", 2.6f)) / 2.0f;
+        char first[64];
+        std::snprintf(first, sizeof first, "%s", fit_text(summary.players[0].name, 2.6f, half));
+        std::snprintf(line, sizeof line, "%s  vs  %s", first,
+                      fit_text(summary.players[1].name, 2.6f, half));
+    }
+    draw_text(renderer, 410.0f, y + 16.0f, 2.6f, kMainText, "%s",
+              fit_text(line, 2.6f, kNamesWidth));
+    char when[64];
+    saved_time(entry, when, sizeof when);
     char details[512];
-    const int lead = std::snprintf(
-        details, sizeof details, "%s  \u00b7  moves played: %d  \u00b7  saved %s  \u00b7  ",
-        variant_row(summary.variant).name, summary.moves_played, summary.saved);
+    const int lead = std::snprintf(details, sizeof details,
+                                   "%s  \u00b7  moves played: %d  \u00b7  saved %s  \u00b7  ",
+                                   variant_row(summary.variant).name, summary.moves_played, when);
     const size_t used = lead > 0 && static_cast<size_t>(lead) < sizeof details ? lead : 0;
     if (entry.winner == -1) {
         std::snprintf(details + used, sizeof details - used, "in progress");
@@ -108,7 +180,8 @@ int draw_row(App* app, int index, float y) {
         draw_text(renderer, 410.0f, y + 60.0f, 1.8f, kDimText, "%s",
                   fit_text(entry.reason, 1.8f, kDetailsWidth));
     }
-    const int asking = std::strcmp(s_saves.pending_delete, entry.name) == 0;
+    const int asking = asking_row(entry);
+    if (readable && !asking) focus_name_next(app, row_id(index, row_load));
     if (readable && !asking && ui_button(app, 1300.0f, y + 18.0f, 160.0f, 60.0f, "Load", 1)) {
         // An unfinished game is not thrown away unasked; the answer comes in a later frame.
         if (game_in_progress(app)) {
@@ -119,8 +192,21 @@ int draw_row(App* app, int index, float y) {
         load_entry(app, entry.name);
         return 1;
     }
-    delete_controls(app, entry, y);
+    delete_controls(app, index, y);
     return 0;
+}
+
+// Where the list stands, while it is longer than the band: the thumb's share of the track is
+// the band's share of the list.
+void draw_scrollbar(SDL_Renderer* renderer, const SavesScreen& saves) {
+    const float band = kBandBottom - kBandTop;
+    const float list = kRowHeight * static_cast<float>(saves.entry_count);
+    if (list <= band) return;
+    float thumb = band * band / list;
+    if (thumb < kLeastThumb) thumb = kLeastThumb;
+    const float top = kBandTop + (band - thumb) * saves.scroll / (list - band);
+    fill_round_rect(renderer, kBarX, kBandTop, kBarW, band, kBarW / 2.0f, kBarTrack);
+    fill_round_rect(renderer, kBarX, top, kBarW, thumb, kBarW / 2.0f, kBorder);
 }
 
 } // namespace
@@ -177,6 +263,14 @@ void saves_screen(App* app) {
     }
 
     saves.scroll -= 60.0f * app->input.wheel;
+    // A row the keyboard's focus went to comes into sight whole.
+    const int focused_row = focus_takes_enter(app) ? row_of(focus_current(app)) : -1;
+    if (focused_row >= 0 && focused_row < saves.entry_count) {
+        const float top = kRowHeight * static_cast<float>(focused_row);
+        const float band = kBandBottom - kBandTop;
+        if (saves.scroll > top) saves.scroll = top;
+        if (saves.scroll < top + kRowHeight - band) saves.scroll = top + kRowHeight - band;
+    }
     const float most = kRowHeight * static_cast<float>(saves.entry_count) - 800.0f;
     if (saves.scroll > most) saves.scroll = most;
     if (saves.scroll < 0.0f) saves.scroll = 0.0f;
@@ -195,13 +289,17 @@ void saves_screen(App* app) {
     int loaded = 0;
     for (int i = 0; i < saves.entry_count && !loaded; i++) {
         const float y = kBandTop + kRowHeight * static_cast<float>(i) - saves.scroll;
-        if (y + kRowHeight < kBandTop || y > kBandBottom) continue;
+        if (y + kRowHeight < kBandTop || y > kBandBottom) {
+            row_stops(app, i, y);
+            continue;
+        }
         loaded = draw_row(app, i, y);
     }
     app->input.mouse_x = pointer_x;
     app->input.mouse_y = pointer_y;
     if (loaded) return;
     SDL_SetRenderClipRect(renderer, nullptr);
+    draw_scrollbar(renderer, saves);
 
     if (ui_button(app, 760.0f, 990.0f, 400.0f, 70.0f, "Back", 1) || app->input.key == SDLK_ESCAPE) {
         app->input.key = 0;

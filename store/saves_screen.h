@@ -4,6 +4,7 @@
 // stale (on entering, after a deletion), not every frame. Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "store/savefile.h"
@@ -37,3 +38,7 @@ SavesScreen& saves_screen_state();
 void rebuild_save_list(App* app);
 
 void saves_screen(App* app);
+// When a save was made, to the second: the file's name holds the second ("save-20240501-093005"
+// and maybe a suffix), the text inside it only the minute. A name of another form shows the
+// text.
+void saved_time(const SaveEntry& entry, char* out, size_t out_size);

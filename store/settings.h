@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+constexpr int kSettingTextBytes = 28; // a player's name: at most 24 bytes and the NUL
+
 struct Settings {
     int32_t sound;
     int32_t volume;
@@ -12,6 +14,25 @@ struct Settings {
     int32_t ai_delay;
     int32_t fullscreen;
     int32_t coords;
+    // The window as it was left: its size and place while neither maximized nor full screen.
+    int32_t window_w;
+    int32_t window_h;
+    int32_t window_placed; // the platform told where the window was
+    int32_t window_x;
+    int32_t window_y;
+    int32_t window_maximized;
+    // The last setup: who played each side (0 the hunter, 1 the flock), at which level and in
+    // which look, and the variant.
+    int32_t setup_variant;
+    int32_t hunter_computer;
+    int32_t hunter_level;
+    int32_t hunter_look;
+    int32_t flock_computer;
+    int32_t flock_level;
+    int32_t flock_look;
+    // The names as typed; empty for a name never typed.
+    char hunter_name[kSettingTextBytes];
+    char flock_name[kSettingTextBytes];
 };
 
 struct SettingOptions {
@@ -27,7 +48,7 @@ struct SettingRow {
     const char* key; // the word in the file
     int32_t Settings::*field;
     int32_t default_value;
-    int32_t highest; // the file accepts 0 to this
+    int32_t highest; // the file accepts lowest to this
     // On the settings screen; a row without a label is kept in the file only.
     const char* label = nullptr;
     const char* description = nullptr; // under the label
@@ -36,6 +57,9 @@ struct SettingRow {
     int32_t first_value = 0;            // what the first option stands for; the next count up
     int32_t Settings::*needs = nullptr; // enabled only while this setting is on
     float width = 0.0f;                 // of the row of options
+    // The click of a change plays once the change took effect: heard at the new volume.
+    int32_t late_click = 0;
+    int32_t lowest = 0;
 };
 
 inline constexpr const char* kOffOn[] = {"Off", "On"};
@@ -51,7 +75,8 @@ inline constexpr SettingRow settings_table[] = {
      .label = "Sound",
      .place = 0,
      .options = options_of(kOffOn),
-     .width = 260},
+     .width = 260,
+     .late_click = 1},
     {.key = "volume",
      .field = &Settings::volume,
      .default_value = 7,
@@ -61,7 +86,8 @@ inline constexpr SettingRow settings_table[] = {
      .options = options_of(kVolumes),
      .first_value = 1,
      .needs = &Settings::sound,
-     .width = 700},
+     .width = 700,
+     .late_click = 1},
     {.key = "undo",
      .field = &Settings::undo,
      .default_value = 1,
@@ -108,9 +134,61 @@ inline constexpr SettingRow settings_table[] = {
      .place = 5,
      .options = options_of(kOffOn),
      .width = 260},
+    // Kept in the file only. A window no smaller than the program allows, and no larger than
+    // any display; a place on a display left of or above the first one is negative.
+    {.key = "window_w",
+     .field = &Settings::window_w,
+     .default_value = 1600,
+     .highest = 16384,
+     .lowest = 960},
+    {.key = "window_h",
+     .field = &Settings::window_h,
+     .default_value = 900,
+     .highest = 16384,
+     .lowest = 540},
+    {.key = "window_placed", .field = &Settings::window_placed, .default_value = 0, .highest = 1},
+    {.key = "window_x",
+     .field = &Settings::window_x,
+     .default_value = 0,
+     .highest = 32767,
+     .lowest = -32768},
+    {.key = "window_y",
+     .field = &Settings::window_y,
+     .default_value = 0,
+     .highest = 32767,
+     .lowest = -32768},
+    {.key = "window_maximized",
+     .field = &Settings::window_maximized,
+     .default_value = 0,
+     .highest = 1},
+    {.key = "setup_variant", .field = &Settings::setup_variant, .default_value = 0, .highest = 2},
+    {.key = "hunter_computer",
+     .field = &Settings::hunter_computer,
+     .default_value = 0,
+     .highest = 1},
+    {.key = "hunter_level", .field = &Settings::hunter_level, .default_value = 1, .highest = 3},
+    {.key = "hunter_look", .field = &Settings::hunter_look, .default_value = 0, .highest = 3},
+    {.key = "flock_computer", .field = &Settings::flock_computer, .default_value = 1, .highest = 1},
+    {.key = "flock_level", .field = &Settings::flock_level, .default_value = 1, .highest = 3},
+    {.key = "flock_look", .field = &Settings::flock_look, .default_value = 0, .highest = 3},
 };
 
 constexpr int kSettingCount = sizeof settings_table / sizeof settings_table[0];
+
+// Settings that are text, written after all the numbers: a reader that knows only numbers stops
+// at the first of them, with every number read. The value stands in double quotes, with \" and
+// \\ for a quote and a backslash and \xHH for a byte below 0x20.
+struct SettingText {
+    const char* key;
+    char (Settings::*field)[kSettingTextBytes];
+};
+
+inline constexpr SettingText setting_texts[] = {
+    {"hunter_name", &Settings::hunter_name},
+    {"flock_name", &Settings::flock_name},
+};
+
+constexpr int kSettingTextCount = sizeof setting_texts / sizeof setting_texts[0];
 
 constexpr Settings settings_defaults() {
     Settings settings{};
@@ -125,8 +203,13 @@ extern Settings g_settings;
 
 // Reads "settings.txt" in the preferences folder (ending in a separator, or "" for the working
 // folder) into g_settings; what cannot be read keeps its value, and anything but a plain file
-// counts as no file. Silent.
+// counts as no file. A text value that is longer than a name or holds a control byte is passed
+// over. Silent.
 void load_settings(const char* pref_dir);
 // Writes g_settings through "settings.txt.tmp" and one rename, never through a link planted
 // under the temporary name. Silent on failure.
 void save_settings(const char* pref_dir);
+// 1 when g_settings differs from what the file held when it was last read or written.
+int settings_unsaved();
+// 1 when the row of this field takes the value (as the file's reader does).
+int setting_in_range(int32_t Settings::*field, long long value);

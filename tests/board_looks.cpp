@@ -275,3 +275,39 @@ TEST(BoardArt, EitherSizeStandsInForAMissingOne) {
 }
 
 } // namespace
+
+// The letterbox bars of windows of other shapes are the cloth, mirrored from the picture's edge;
+// the picture itself, and a window of the picture's own shape, are left alone.
+TEST(Letterbox, BarsAreTheClothAndThePictureStays) {
+    struct Case {
+        int w, h;
+        int bar_x, bar_y;       // a point in a bar, or -1
+        int inside_x, inside_y; // a point of the picture next to the bar
+    } cases[] = {
+        {2560, 1080, 100, 540, 321, 540}, {2560, 1080, 2500, 540, 2238, 540},
+        {1200, 1000, 600, 50, 600, 170},  {1200, 1000, 600, 990, 600, 830},
+        {1920, 1080, -1, -1, 0, 0},       {1280, 720, -1, -1, 1279, 719},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        Canvas canvas(c.w, c.h);
+        SDL_SetRenderLogicalPresentation(canvas.renderer, 1920, 1080,
+                                         SDL_LOGICAL_PRESENTATION_LETTERBOX);
+        SDL_SetRenderViewport(canvas.renderer, nullptr); // passes the presentation on to the queue
+        fill_rect(canvas.renderer, 0, 0, 1920, 1080, rgba(200, 10, 10));
+        draw_letterbox_cloth(canvas.renderer);
+        const Rgba inside = canvas.at(c.inside_x, c.inside_y);
+        EXPECT_TRUE(inside.r == 200 && inside.g == 10 && inside.b == 10)
+            << int(inside.r) << "," << int(inside.g) << "," << int(inside.b);
+        if (c.bar_x >= 0) {
+            const Rgba bar = canvas.at(c.bar_x, c.bar_y);
+            EXPECT_TRUE(bar.r == 26 && bar.g == 30 && bar.b == 22) // no table picture loaded
+                << int(bar.r) << "," << int(bar.g) << "," << int(bar.b);
+        }
+        // The presentation is the screens' again afterwards.
+        SDL_RendererLogicalPresentation mode = SDL_LOGICAL_PRESENTATION_DISABLED;
+        int lw = 0, lh = 0;
+        SDL_GetRenderLogicalPresentation(canvas.renderer, &lw, &lh, &mode);
+        EXPECT_EQ(mode, SDL_LOGICAL_PRESENTATION_LETTERBOX);
+    }
+}

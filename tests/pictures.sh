@@ -121,6 +121,18 @@ lesson-asalto-1         empty     --variant asalto --lesson 1 --anim 5000
 lesson-asalto-2-step    empty     --variant asalto --lesson 2 --clicks "d5 c5"
 lesson-asalto-5-done    empty     --variant asalto --lesson 5 --clicks "d3>d4" --anim 5000
 lesson-asalto-6-done    empty     --variant asalto --lesson 6 --clicks "c4>c5" --anim 5000
+title-focus             empty     --keys "tab tab tab"
+setup-focus             empty     --screen setup --keys "tab tab right tab tab"
+settings-focus          empty     --screen settings --keys "tab tab left"
+rules-focus             empty     --screen rules --keys tab
+saves-focus             many      --screen saves --keys "shift+tab shift+tab shift+tab"
+menu-focus              empty     --players hh --moves "c3-c4 d4-b4" --screen menu --keys "down down"
+result-focus            empty     --moves "$meadow_fox_wins" --keys "tab tab"
+leave-question-focus    empty     --players hh --moves "c3-c4 d4-b4" --screen setup --keys "shift+tab enter tab"
+play-focus              empty     --players hh --moves "$meadow_chain" --keys "tab tab" --anim 5000
+lesson-focus            empty     --lesson 2 --keys "shift+tab shift+tab shift+tab" --anim 5000
+window-wide             empty     --size 2560x1080 --players hh
+window-small            empty     --size 1280x720 --screen setup
 EOF
 }
 
@@ -131,6 +143,7 @@ EOF
 #             the fox to move; the newest a finished game), a file that is no saved game, and
 #             the autosave of an unfinished game
 #   bare      a settings file that turns the board's letters and the move hints off
+#   many      twelve saved games of two long-named people, enough to scroll the list
 #   experts   the autosave of two Expert computers' game: after "Continue" the one to move
 #             thinks for seconds, so the picture shows it thinking ("--players cc" plays Medium
 #             ones, which may or may not have their move ready when the picture is drawn)
@@ -154,6 +167,20 @@ prepare_folder() { # program, folder, kind
         played "$program" "$root" saves/autosave.json "2024-05-04 08:00" \
           --variant asalto --players hh --moves "d4-d5" || return 1
       printf 'not a saved game\n' >"$root/saves/save-20240430-071500.json"
+      ;;
+    many)
+      # The names come from the setup the scratch folder's settings keep.
+      mkdir -p "$root/scratch-many-save-20240510-120010.json"
+      printf '%s\n' 'flock_computer 0' 'hunter_name "Bartholomew Fitzgerald X"' \
+        'flock_name "Wilhelmina Goosefeather"' \
+        >"$root/scratch-many-save-20240510-120010.json/settings.txt"
+      played "$program" "$root" many/save-20240510-120010.json "2024-05-10 12:00" \
+        --players hh --moves "c3-c4 d4-b4" || return 1
+      local day
+      for day in 11 12 13 14 15 16 17 18 19 20 21; do
+        sed "s/2024-05-10 12:00/2024-05-$day 12:00/" "$root/many/save-20240510-120010.json" \
+          >"$root/many/save-202405$day-1200$day.json"
+      done
       ;;
     experts)
       # The animation of the last move holds the computer's reply back during the run.

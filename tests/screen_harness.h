@@ -122,6 +122,13 @@ class ScreenTest : public ::testing::Test {
         run_click_list(list);
     }
 
+    // Keys by name ("tab shift+tab enter right") as the screenshot run presses them: each one a
+    // frame of its own, 2000 ms apart.
+    void keys(const char* list) {
+        reset_frame_input(&g_app.input);
+        run_key_list(list, 2000);
+    }
+
     // Moves such as "c3-c4 d4-b4" played straight on the Position, as the command line does.
     void play_words(const char* moves) {
         MoveWord refused{};

@@ -118,7 +118,8 @@ TEST_F(MenuScreens, SettingsWriteOncePerChangedFrame) {
         EXPECT_EQ(settings_writes(), c.writes);
     }
     const std::string file = read_file(folder + "/settings.txt");
-    EXPECT_EQ(file, "sound 1\nvolume 3\nundo 0\nhints 0\nai_delay 0\nfullscreen 1\ncoords 0\n");
+    EXPECT_EQ(file, "sound 1\nvolume 3\nundo 0\nhints 0\nai_delay 0\nfullscreen 1\ncoords 0\n" +
+                        kRememberedDefaults);
 }
 
 // The change reaches the sound module in its own frame, and a re-click pushes nothing.
@@ -138,6 +139,59 @@ TEST_F(MenuScreens, SettingsPushTheSoundAtOnce) {
     click(option_centre(10, 700, 9), kVolumeRowY + 28, settings_screen);
     EXPECT_FLOAT_EQ(sound_track_gain(0), 1.0f); // volume 10
     sound_shutdown();
+}
+
+// A change of the sound settings clicks once, queued after the change took effect: heard at
+// the new volume, and when the sound is switched on, not when it is switched off.
+TEST_F(MenuScreens, SoundChangesClickOnceAfterTheChange) {
+    char root[1100];
+    std::snprintf(root, sizeof root, "%s..", SDL_GetBasePath());
+    sound_init(root);
+    if (!sound_device_open() || !sound_loaded(sound_click)) {
+        sound_shutdown();
+        GTEST_SKIP() << "no audio device or no click sound";
+    }
+    sound_pause_device(1); // what is queued stays queued
+    struct Case {
+        const char* what;
+        float x, y;
+        int clicks;
+        float gain;
+    } cases[] = {
+        {"volume 3", option_centre(10, 700, 2), kVolumeRowY + 28, 1, 0.09f},
+        {"volume 3 again", option_centre(10, 700, 2), kVolumeRowY + 28, 1, 0.09f},
+        {"volume 10", option_centre(10, 700, 9), kVolumeRowY + 28, 1, 1.0f},
+        {"sound off", option_centre(2, 260, 0), kSoundRowY + 28, 0, 0.0f},
+        {"sound on", option_centre(2, 260, 1), kSoundRowY + 28, 1, 1.0f},
+        {"undo off", option_centre(2, 260, 0), 376 + 28, 1, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int track = sound_next_track();
+        click(c.x, c.y, settings_screen);
+        EXPECT_EQ((sound_next_track() - track + kTrackCount) % kTrackCount, c.clicks);
+        if (c.clicks) {
+            EXPECT_GT(sound_track_queued(track), 0);
+            EXPECT_FLOAT_EQ(sound_track_gain(track), c.gain);
+        }
+    }
+    sound_shutdown();
+}
+
+// The chosen option is filled in the accent colour with dark text, the others keep their face.
+TEST_F(MenuScreens, ChosenOptionIsFilled) {
+    g_settings.volume = 7;
+    hover(10, 10, settings_screen);
+    Picture p(canvas);
+    const int x = static_cast<int>(option_x(10, 700, 6));
+    EXPECT_TRUE(near(p.at(x + 5, kVolumeRowY + 8), 246, 190, 80));
+    EXPECT_TRUE(
+        near(p.at(static_cast<int>(option_x(10, 700, 5)) + 5, kVolumeRowY + 8), 84, 94, 52));
+    int dark = 0;
+    for (int yy = kVolumeRowY + 10; yy < kVolumeRowY + 46; yy++) {
+        for (int xx = x + 10; xx < x + 50; xx++) dark += near(p.at(xx, yy), 30, 32, 22);
+    }
+    EXPECT_GT(dark, 20); // the label "7"
 }
 
 TEST_F(MenuScreens, VolumeShowsItsSegmentAndGreysOutWithTheSound) {

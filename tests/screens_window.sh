@@ -2,7 +2,8 @@
 # A newcomer's way through the menus in a real window under Xvfb: title, New game, a typed name,
 # Start game, three moves of the fox by clicks against the computer's geese, Menu, Main menu,
 # Continue, and the same game plays on; then New game and Start game over it ask first, and
-# "Keep playing" plays on. Exits 77 without Xvfb/xdotool.
+# "Keep playing" plays on; last a game started by the keyboard alone. Exits 77 without
+# Xvfb/xdotool.
 set -u
 program=$1
 engine=$2
@@ -95,4 +96,35 @@ e4-e5 b3-a3 c2-c3 a3-b3 d2-e2 b3-d3 e5-e6 d3-d2 c1-c2 d2-d3 e2-d2 d3-e3 e1-e2"
   quit_game_window
 }
 finished_game_then_new_game
+
+# The keyboard alone starts a game: Tab to "New game" (the first control without a saved game),
+# Enter, Shift+Tab to "Start game" (the setup's last), Enter; the computer's geese open it and
+# the fox answers by the arrow keys and Enter.
+keyboard_only_start() {
+  rm -rf "$work/saves"
+  mkdir -p "$work/saves"
+  xdotool mousemove 1915 1075 # off the window: the pointer takes no focus
+  start_game_window
+  xdotool key Tab
+  sleep 0.3
+  xdotool key Return
+  sleep 0.5
+  button_face_at 1190 930 && button_face_at 1510 1000 ||
+    fail "Tab and Enter did not open the setup screen"
+  xdotool key shift+Tab
+  sleep 0.3
+  xdotool key Return
+  wait_for_moves 1 15 || fail "Shift+Tab and Enter did not start a game: $(autosave_moves)"
+  sleep 1
+  # The fox on d4 by the arrows: the first press rings d4, Enter picks the fox up, Up rings d5
+  # (empty at the start), Enter moves there.
+  xdotool key --delay 150 Up Return Up Return
+  wait_for_moves 2 5 || fail "the fox did not move by the arrows: $(autosave_moves)"
+  case "$(autosave_moves)" in
+    *"d4-d5"*) ;;
+    *) fail "not the fox's d4-d5: $(autosave_moves)" ;;
+  esac
+  quit_game_window
+}
+keyboard_only_start
 echo "screens_window: all passed"

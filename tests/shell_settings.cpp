@@ -43,9 +43,18 @@ Settings with(int32_t Settings::*field, int32_t value) {
     return s;
 }
 
+Settings named(char (Settings::*field)[kSettingTextBytes], const char* name) {
+    Settings s = kDefaultSettings;
+    std::snprintf(s.*field, kSettingTextBytes, "%s", name);
+    return s;
+}
+
 bool same(const Settings& a, const Settings& b) {
     for (const SettingRow& row : settings_table) {
         if (a.*row.field != b.*row.field) return false;
+    }
+    for (const SettingText& row : setting_texts) {
+        if (std::strcmp(a.*row.field, b.*row.field) != 0) return false;
     }
     return true;
 }
@@ -55,12 +64,16 @@ std::string show(const Settings& s) {
     for (const SettingRow& row : settings_table) {
         text += std::string(row.key) + " " + std::to_string(s.*row.field) + " ";
     }
+    for (const SettingText& row : setting_texts) {
+        text += std::string(row.key) + " [" + s.*row.field + "] ";
+    }
     return text;
 }
 
 // Every field of the record has one row, so the file and the screen miss none of them.
 TEST(SettingRows, OneRowEachWithItsDefaultInRange) {
-    EXPECT_EQ(sizeof(Settings), kSettingCount * sizeof(int32_t));
+    EXPECT_EQ(sizeof(Settings),
+              kSettingCount * sizeof(int32_t) + kSettingTextCount * kSettingTextBytes);
     for (int i = 0; i < kSettingCount; i++) {
         const SettingRow& row = settings_table[i];
         SCOPED_TRACE(row.key);
@@ -71,7 +84,7 @@ TEST(SettingRows, OneRowEachWithItsDefaultInRange) {
         // The reader takes a word of up to 63 bytes.
         EXPECT_LE(std::strlen(row.key), 63u);
         EXPECT_EQ(std::strcspn(row.key, " \t\n"), std::strlen(row.key));
-        EXPECT_GE(row.default_value, 0);
+        EXPECT_GE(row.default_value, row.lowest);
         EXPECT_LE(row.default_value, row.highest);
         EXPECT_EQ(kDefaultSettings.*row.field, row.default_value);
     }
@@ -157,17 +170,95 @@ TEST_F(ShellSettings, FileCases) {
     }
 }
 
-// Each value that a row accepts is written and read back as it was, the other rows with it.
+// The window and the setup: their ranges, and names in quotes with their escapes. A damaged
+// value is passed over as any out-of-range number is; a text that never ends ends the reading.
+TEST_F(ShellSettings, RememberedWindowAndSetupCases) {
+    Settings both = named(&Settings::hunter_name, "Reynard");
+    std::snprintf(both.flock_name, sizeof both.flock_name, "Ma \"Goose\" \\o/");
+    Settings after_name = named(&Settings::flock_name, "Ann");
+    after_name.volume = 3;
+    struct Case {
+        const char* text;
+        Settings expected;
+    } cases[] = {
+        {"window_w 960\n", with(&Settings::window_w, 960)},
+        {"window_w 959\n", kDefaultSettings},
+        {"window_h 539\nwindow_h 540\n", with(&Settings::window_h, 540)},
+        {"window_w 16385\n", kDefaultSettings},
+        {"window_x -1200\n", with(&Settings::window_x, -1200)},
+        {"window_x -32769\n", kDefaultSettings},
+        {"window_y 32767\n", with(&Settings::window_y, 32767)},
+        {"window_maximized 2\n", kDefaultSettings},
+        {"setup_variant 2\n", with(&Settings::setup_variant, 2)},
+        {"setup_variant 3\n", kDefaultSettings},
+        {"hunter_look 4\nflock_level -1\n", kDefaultSettings},
+        {"flock_computer 0\n", with(&Settings::flock_computer, 0)},
+        {"hunter_name \"Reynard\"\n", named(&Settings::hunter_name, "Reynard")},
+        {"hunter_name \"Reynard\" flock_name \"Ma \\\"Goose\\\" \\\\o/\"", both},
+        {"flock_name \"\xc3\xa9l\xc3\xa9onore\"\n",
+         named(&Settings::flock_name, "\xc3\xa9l\xc3\xa9onore")},
+        {"flock_name \"Ann\"\nvolume 3\n", after_name},
+        // 24 bytes are a name, 25 are not; a control byte or an unknown escape is no name.
+        {"hunter_name \"abcdefghijklmnopqrstuvwx\"\n",
+         named(&Settings::hunter_name, "abcdefghijklmnopqrstuvwx")},
+        {"hunter_name \"abcdefghijklmnopqrstuvwxy\"\nvolume 3\n", with(&Settings::volume, 3)},
+        {"hunter_name \"a\\x01b\"\nvolume 3\n", with(&Settings::volume, 3)},
+        {"hunter_name \"a\\x00b\"\nvolume 3\n", with(&Settings::volume, 3)},
+        {"hunter_name \"a\\qb\"\nvolume 3\n", kDefaultSettings},
+        // Unended, or broken by a line end: the reading stops there.
+        {"hunter_name \"Reynard\nvolume 3\n", kDefaultSettings},
+        {"hunter_name \"Reynard", kDefaultSettings},
+        {"hunter_name Reynard\nvolume 3\n", kDefaultSettings},
+        {"hunter_name 5\nvolume 3\n", with(&Settings::volume, 3)},
+        // A text setting this version does not know is passed over.
+        {"nickname \"Foxy\"\nvolume 3\n", with(&Settings::volume, 3)},
+    };
+    for (const Case& c : cases) {
+        const Settings got = load_text(c.text);
+        EXPECT_TRUE(same(got, c.expected)) << '"' << c.text << "\" gave " << show(got);
+    }
+    // Whatever a name holds comes back, and the reader before these keys still reads every
+    // number of the file: it stops at the first name, after the last number.
+    for (const char* name :
+         {"Reynard", "Ma \"Goose\"", "back\\slash", "", "\xe5\xad\x90\xe7\x8b\x90"}) {
+        SCOPED_TRACE(name);
+        g_settings = named(&Settings::flock_name, name);
+        g_settings.volume = 4;
+        g_settings.window_x = -300;
+        const Settings written = g_settings;
+        save_settings(pref_dir.c_str());
+        g_settings = kDefaultSettings;
+        load_settings(pref_dir.c_str());
+        EXPECT_TRUE(same(g_settings, written)) << show(g_settings);
+
+        FILE* file = std::fopen(path.c_str(), "r");
+        ASSERT_NE(file, nullptr);
+        char word[64];
+        int value = 0;
+        int pairs = 0;
+        while (std::fscanf(file, "%63s %d", word, &value) == 2) pairs++;
+        std::fclose(file);
+        EXPECT_EQ(pairs, kSettingCount);
+    }
+}
+
+// Each value that a row accepts is written and read back as it was, the other rows with it; of
+// the window's wide ranges the ends, zero and a few between.
 TEST_F(ShellSettings, EveryValueOfEveryRowRoundTrips) {
     for (const SettingRow& row : settings_table) {
-        for (int32_t value = 0; value <= row.highest; value++) {
-            SCOPED_TRACE(testing::Message() << row.key << " " << value);
-            const Settings written = with(row.field, value);
-            g_settings = written;
-            save_settings(pref_dir.c_str());
-            g_settings = with(row.field, value == 0 ? 1 : 0);
-            load_settings(pref_dir.c_str());
-            EXPECT_TRUE(same(g_settings, written)) << show(g_settings);
+        const int32_t span = row.highest - row.lowest;
+        const int32_t step = span > 100 ? span / 7 : 1;
+        for (int32_t value = row.lowest; value <= row.highest; value += step) {
+            for (int32_t v : {value, value == row.lowest ? row.highest : 0}) {
+                if (v < row.lowest || v > row.highest) continue;
+                SCOPED_TRACE(testing::Message() << row.key << " " << v);
+                const Settings written = with(row.field, v);
+                g_settings = written;
+                save_settings(pref_dir.c_str());
+                g_settings = with(row.field, v == row.lowest ? row.lowest + 1 : row.lowest);
+                load_settings(pref_dir.c_str());
+                EXPECT_TRUE(same(g_settings, written)) << show(g_settings);
+            }
         }
     }
 }
@@ -183,11 +274,20 @@ TEST_F(ShellSettings, MissingFileKeepsCurrentValues) {
 TEST_F(ShellSettings, WritesTheSevenKeysInTableOrder) {
     save_settings(pref_dir.c_str());
     EXPECT_EQ(read_file(path),
-              "sound 1\nvolume 7\nundo 1\nhints 1\nai_delay 2\nfullscreen 0\ncoords 1\n");
-    g_settings = {0, 10, 0, 0, 6, 1, 0};
+              "sound 1\nvolume 7\nundo 1\nhints 1\nai_delay 2\nfullscreen 0\ncoords 1\n" +
+                  kRememberedDefaults);
+    g_settings = kDefaultSettings;
+    g_settings.sound = 0;
+    g_settings.volume = 10;
+    g_settings.undo = 0;
+    g_settings.hints = 0;
+    g_settings.ai_delay = 6;
+    g_settings.fullscreen = 1;
+    g_settings.coords = 0;
     save_settings(pref_dir.c_str());
     EXPECT_EQ(read_file(path),
-              "sound 0\nvolume 10\nundo 0\nhints 0\nai_delay 6\nfullscreen 1\ncoords 0\n");
+              "sound 0\nvolume 10\nundo 0\nhints 0\nai_delay 6\nfullscreen 1\ncoords 0\n" +
+                  kRememberedDefaults);
     const Settings written = g_settings;
     g_settings = kDefaultSettings;
     load_settings(pref_dir.c_str());
@@ -232,7 +332,8 @@ TEST_F(ShellSettings, WriteNeverFollowsAPlantedLink) {
     save_settings(pref_dir.c_str());
     EXPECT_EQ(read_file(folder + "/elsewhere.txt"), "keep me");
     EXPECT_EQ(read_file(path),
-              "sound 1\nvolume 4\nundo 1\nhints 1\nai_delay 2\nfullscreen 0\ncoords 1\n");
+              "sound 1\nvolume 4\nundo 1\nhints 1\nai_delay 2\nfullscreen 0\ncoords 1\n" +
+                  kRememberedDefaults);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path + ".tmp")));
     // A dangling link there is no way to create a file elsewhere either.
     std::filesystem::create_symlink(folder + "/nowhere.txt", path + ".tmp");

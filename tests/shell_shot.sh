@@ -27,6 +27,16 @@ run --shot "$work/a.png"; status=$?
 grep -qi sound "$work/err" && fail "a screenshot run logged about sound: $(cat "$work/err")"
 [ ! -e "$work/saves/settings.txt" ] || fail "a screenshot run wrote the settings file"
 
+# "--size": the picture is the whole window, bars and all; a size that is none is logged and the
+# picture keeps the usual size.
+run --size 2560x1080 --shot "$work/wide.png"; status=$?
+[ "$status" -eq 0 ] || fail "wide shot exited $status: $(cat "$work/err")"
+[ "$(png_size "$work/wide.png")" = "2560 1080" ] || fail "wide size $(png_size "$work/wide.png")"
+run --size 20x20000 --shot "$work/odd.png"; status=$?
+[ "$status" -eq 0 ] || fail "odd-size shot exited $status: $(cat "$work/err")"
+grep -q "not a window size: 20x20000" "$work/err" || fail "no size line: $(cat "$work/err")"
+[ "$(png_size "$work/odd.png")" = "1920 1080" ] || fail "odd size $(png_size "$work/odd.png")"
+
 # A folder that does not exist: one "cannot write" line with the path, exit 1.
 run --shot "$work/none/b.png"; status=$?
 [ "$status" -eq 1 ] || fail "unwritable shot exited $status"

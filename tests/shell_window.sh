@@ -28,7 +28,8 @@ xdotool key F11
 for _ in $(seq 100); do grep -qx 'fullscreen 1' "$work/saves/settings.txt" 2>/dev/null && break; sleep 0.1; done
 grep -qx 'fullscreen 1' "$work/saves/settings.txt" 2>/dev/null ||
   fail "settings.txt after F11: $(cat "$work/saves/settings.txt" 2>&1)"
-[ "$(wc -l <"$work/saves/settings.txt")" -eq 7 ] || fail "settings.txt has not seven lines"
+# The seven settings, the window's six lines and the setup's nine.
+[ "$(wc -l <"$work/saves/settings.txt")" -eq 22 ] || fail "settings.txt has not its 22 lines"
 
 # Alt+Enter flips it back.
 xdotool key alt+Return
@@ -44,4 +45,47 @@ status=$?
 game_pid=
 [ "$status" -eq 0 ] || fail "exit status $status"
 [ ! -e "$work/saves/settings.txt.tmp" ] || fail "a .tmp file was left behind"
+
+# The window comes back as it was left: its size and place; a size beyond the display is cut to
+# it, and a place off every display is dropped.
+geometry() { # the window's "X Y W H"
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  echo "$X $Y $WIDTH $HEIGHT"
+}
+open_window() {
+  env -u SDL_VIDEODRIVER SDL_VIDEO_DRIVER=x11 SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy \
+    "$program" --saves "$work/saves" >"$work/out" 2>"$work/err" &
+  game_pid=$!
+  window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quillmarsh$' | head -n 1)
+  [ -n "$window" ] || fail "no Quillmarsh window"
+  sleep 0.5
+}
+close_window() {
+  kill -TERM "$game_pid"
+  wait "$game_pid" || fail "exit status $? after the quit request"
+  game_pid=
+}
+setting() { sed -n "s/^$1 //p" "$work/saves/settings.txt"; }
+open_window
+xdotool windowsize --sync "$window" 1280 720
+xdotool windowmove --sync "$window" 100 60
+sleep 0.5
+close_window
+[ "$(setting window_w) $(setting window_h)" = "1280 720" ] ||
+  fail "the window's size was not kept: $(cat "$work/saves/settings.txt")"
+[ "$(setting window_placed) $(setting window_x) $(setting window_y)" = "1 100 60" ] ||
+  fail "the window's place was not kept: $(cat "$work/saves/settings.txt")"
+open_window
+read -r x y w h <<<"$(geometry)"
+[ "$w $h" = "1280 720" ] || fail "the window came back at $w x $h"
+[ "$x $y" = "100 60" ] || fail "the window came back at $x,$y"
+close_window
+
+sed -i -e 's/^window_w .*/window_w 5000/' -e 's/^window_h .*/window_h 3000/' \
+  -e 's/^window_x .*/window_x 9000/' "$work/saves/settings.txt"
+open_window
+read -r x y w h <<<"$(geometry)"
+[ "$w" -le 1920 ] && [ "$h" -le 1080 ] || fail "a window of $w x $h on a 1920x1080 display"
+[ "$x" -lt 1920 ] || fail "the window opened off the display at $x,$y"
+close_window
 echo "shell_window: all passed"

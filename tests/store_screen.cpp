@@ -325,4 +325,55 @@ TEST_F(SavesFixture, AtMost500AndTheNewestOfThem) {
     EXPECT_STREQ(saves.entries[499].name, "save-20240101-000005.json");
 }
 
+// A row's time to the second, from the file's name; the minute-only text of a name of another
+// form stands as it is.
+TEST(SavedTime, SecondsFromTheName) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"save-20240501-093005.json", "2024-05-01 09:30", "2024-05-01 09:30:05"},
+        {"save-20240501-093005_02.json", "2024-05-01 09:30", "2024-05-01 09:30:05"},
+        {"save-20241231-235960.json", "2024-12-31 23:59", "2024-12-31 23:59:60"},
+        {"save-20241331-120000.json", "2024-05-01 09:30", "2024-05-01 09:30"},
+        {"save-20240501-246000.json", "2024-05-01 09:30", "2024-05-01 09:30"},
+        {"save-2024051-093005.json", "2024-05-01 09:30", "2024-05-01 09:30"},
+        {"save-mine.json", "2024-05-01 09:30", "2024-05-01 09:30"},
+        {"save-mine.json", "", ""},
+    };
+    for (const Case& c : cases) {
+        SaveEntry entry{};
+        std::snprintf(entry.name, sizeof entry.name, "%s", c.name);
+        std::snprintf(entry.summary.saved, sizeof entry.summary.saved, "%s", c.text);
+        char shown[64];
+        saved_time(entry, shown, sizeof shown);
+        EXPECT_STREQ(shown, c.shown) << c.name;
+    }
+}
+
+// A list longer than the band shows a scrollbar whose thumb follows the scroll; seven rows fit
+// and show none.
+TEST_F(SavesFixture, ScrollbarShowsWhereTheListStands) {
+    const int bar_x = 1669;
+    write_saves(7);
+    idle();
+    EXPECT_FALSE(is(canvas.pixel(bar_x, 150), 128, 124, 84));
+    EXPECT_FALSE(is(canvas.pixel(bar_x, 500), 46, 49, 34));
+    reset_app();
+    g_app.screen = screen_saves;
+    saves_screen_state().list_stale = 1;
+    write_saves(10); // 1040 of rows in a band of 800: a thumb of 615, 185 to travel
+    idle();
+    EXPECT_TRUE(is(canvas.pixel(bar_x, 150), 128, 124, 84));
+    EXPECT_TRUE(is(canvas.pixel(bar_x, 740), 128, 124, 84));
+    EXPECT_TRUE(is(canvas.pixel(bar_x, 800), 46, 49, 34));
+    scroll(-100.0f); // as far down as it goes
+    EXPECT_FLOAT_EQ(saves_screen_state().scroll, 240.0f);
+    idle();
+    EXPECT_TRUE(is(canvas.pixel(bar_x, 300), 46, 49, 34));
+    EXPECT_TRUE(is(canvas.pixel(bar_x, 400), 128, 124, 84));
+    EXPECT_TRUE(is(canvas.pixel(bar_x, 930), 128, 124, 84));
+}
+
 } // namespace
