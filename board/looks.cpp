@@ -207,10 +207,16 @@ SDL_Texture* load_board_texture(SDL_Renderer* renderer, const char* asset_root, 
 
 void load_board_art(SDL_Renderer* renderer, const char* asset_root) {
     set_picture_renderer(renderer);
-    if (!art.boards_added) add_boards(picture_format(renderer), asset_root);
     int w = 0;
     int h = 0;
-    if (SDL_GetRenderOutputSize(renderer, &w, &h)) fit_board_art(w, h);
+    const bool sized = SDL_GetRenderOutputSize(renderer, &w, &h);
+    // Taking the slots here, the boards are asked for at the size this renderer draws: the other
+    // size would be decoded for nothing, and would race the one needed to the first frame.
+    if (!art.boards_added) {
+        if (sized) art.size = size_for(w, h);
+        add_boards(picture_format(renderer), asset_root);
+    }
+    if (sized) fit_board_art(w, h);
 }
 
 void unload_board_art() {

@@ -3,6 +3,7 @@
 #include <set>
 #include <utility>
 
+#include "draw/pictures.h"
 #include "draw/png.h"
 #include "tests/board_support.h"
 
@@ -245,6 +246,44 @@ TEST(BoardArt, TheWindowsPixelsPickTheBoardsSize) {
         unload_piece_art();
         unload_board_art();
     }
+}
+
+// A renderer that already shows the logical screen enlarged asks for the 2048 px board alone:
+// the 1040 px one, a file that cannot be decoded here, is not begun until it is needed.
+TEST(BoardArt, AnEnlargedRendererDecodesOnlyTheLargerBoard) {
+    const std::string root = meadow_boards(0, 64);
+    write_file(root + "/assets/boards/meadow_1040.png", "not a picture");
+    std::filesystem::create_directories(root + "/assets/pieces");
+    write_picture(root + "/assets/pieces/fox_1.png", 8, 8, rgba(200, 0, 0));
+    const std::string broken = "cannot load " + root + "/assets/boards/meadow_1040.png: ";
+    LogCapture log;
+    Canvas canvas(1920, 1080, rgba(0, 0, 0), 2);
+    SDL_FlushEvent(SDL_EVENT_USER);
+    load_board_art(canvas.renderer, root.c_str());
+    load_piece_art(canvas.renderer, root.c_str());
+    // The decoders take the boards before the piece, and tell of each picture they finish: after
+    // two, every board asked for is begun, and stopping them lets those finish.
+    const uint64_t deadline = SDL_GetTicks() + 20000;
+    int finished = 0;
+    SDL_Event event;
+    while (finished < 2 && SDL_GetTicks() < deadline) {
+        if (SDL_WaitEventTimeout(&event, 100) && event.type == SDL_EVENT_USER) finished++;
+    }
+    EXPECT_EQ(finished, 2);
+    pictures_stop();
+    update_art();
+    EXPECT_EQ(log.count_starting(broken), 0);
+    EXPECT_EQ(texture_width(board_texture(0, 0)), 64);
+    // Asked for at last, it is decoded and logged once, and the larger board stands in.
+    fit_board_art(1920, 1080);
+    while (log.count_starting(broken) == 0 && SDL_GetTicks() < deadline) {
+        EXPECT_EQ(texture_width(board_texture(0, 0)), 64);
+        update_art();
+    }
+    EXPECT_EQ(texture_width(board_texture(0, 0)), 64);
+    EXPECT_EQ(log.count_starting(broken), 1);
+    unload_piece_art();
+    unload_board_art();
 }
 
 // Either size of a large board stands in for the other, silently; without both the board is
