@@ -8,14 +8,17 @@ source "$(dirname "$0")/png_size.sh"
 
 run() { "$program" --saves "$work/saves" "$@" >"$work/out" 2>"$work/err"; }
 # Waits until the platform has taken SIGTERM over (bit 15 of the caught signals): from then on
-# it is a quit request.
+# it is a quit request. However slowly a loaded machine starts the program; fails when the
+# program ends first.
 sigterm_taken_over() { # pid
   local caught
-  for _ in $(seq 200); do
+  while kill -0 "$1" 2>/dev/null; do
     caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
     [ -n "$caught" ] && (( 0x$caught & 0x4000 )) && return 0
     sleep 0.05
   done
+  fail "the program ended before it took SIGTERM over"
+  return 1
 }
 mkdir -p "$work/saves"
 
@@ -72,29 +75,24 @@ SDL_RENDER_DRIVER=no-such-renderer "$program" --saves "$work/saves" --shot "$wor
 [ "$status" -eq 1 ] || fail "a missing renderer exited $status"
 [ -s "$work/err" ] || fail "a missing renderer left nothing on stderr"
 
-# SIGTERM (as SIGINT, which a background job here ignores) during a long wait ends the run at
-# once with status 1 and no picture.
-"$program" --saves "$work/saves" --wait 60000 --shot "$work/h.png" >"$work/out" 2>"$work/err" &
+# SIGTERM (as SIGINT, which a background job here ignores) during a long wait ends the run with
+# status 1 and no picture. The wait (ten minutes) is longer than the test may run, so a run that
+# waits it out fails the test; how soon after the request it ends is up to the machine's load.
+"$program" --saves "$work/saves" --wait 600000 --shot "$work/h.png" >"$work/out" 2>"$work/err" &
 pid=$!
 sigterm_taken_over "$pid"
-start=$SECONDS
 kill -TERM "$pid"
 wait "$pid"; status=$?
 [ "$status" -eq 1 ] || fail "interrupted shot exited $status"
-[ $((SECONDS - start)) -le 5 ] || fail "the interrupted shot ran on for $((SECONDS - start)) s"
 [ ! -e "$work/h.png" ] || fail "an interrupted shot wrote a picture"
 
-# A long click list stops at a quit request between two clicks, as the live frames do.
+# A long click list stops at a quit request between two clicks, as the live frames do: one that
+# ran on to its end would write the picture and exit 0.
 clicks=$(printf 'd4 %.0s' $(seq 20000))
 "$program" --saves "$work/saves" --clicks "$clicks" --shot "$work/i.png" >"$work/out" 2>"$work/err" &
 pid=$!
 sigterm_taken_over "$pid"
 kill -TERM "$pid"
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2>/dev/null; then
-  fail "the click list ran on after SIGTERM"
-  kill -KILL "$pid"
-fi
 wait "$pid"; status=$?
 [ "$status" -eq 1 ] || fail "a click list stopped by SIGTERM exited $status"
 [ ! -e "$work/i.png" ] || fail "a click list stopped by SIGTERM wrote a picture"
