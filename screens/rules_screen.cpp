@@ -42,6 +42,9 @@ const char* const rules_page[kRulesLineCount] = {
     // U+00B7 middle dots, two spaces on either side.
     "Ctrl+Z undo  \u00b7  Ctrl+S save  \u00b7  Space pause two computers  \u00b7  Esc menu  "
     "\u00b7  F11 full screen",
+    "Arrow keys and Enter play on the board  \u00b7  Tab and Enter choose a button  \u00b7  H hint",
+    "A line of Moves, Page Up or Home looks back  \u00b7  Esc or End back to the game  \u00b7  "
+    "Ctrl+C copy moves",
 };
 
 void rules_screen(App* app) {

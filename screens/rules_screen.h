@@ -3,7 +3,7 @@
 
 struct App;
 
-constexpr int kRulesLineCount = 22;
+constexpr int kRulesLineCount = 24;
 
 // The page as stored: "#" starts a section heading, "" is a small gap, the rest is body text.
 extern const char* const rules_page[kRulesLineCount];
