@@ -3,15 +3,12 @@
 #include <cstring>
 
 #include "app/app.h"
-#include "app/sound.h"
 #include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
 #include "draw/widgets.h"
 #include "play/move_list.h"
 #include "play/turn.h"
-#include "play/worker.h"
-#include "store/autosave.h"
 #include "store/settings.h"
 
 namespace {
@@ -31,10 +28,6 @@ int32_t end_of_turn(const App* app, int32_t turn) {
     const Turn* turns = game_turn_list(app->position, &count);
     if (turn < 1 || turn > count) return app->position.move_count;
     return turns[turn - 1].first_ply + turns[turn - 1].ply_count;
-}
-
-int both_computers(const App* app) {
-    return app->play.players[0].computer && app->play.players[1].computer;
 }
 
 } // namespace
@@ -109,19 +102,7 @@ int can_play_from_here(const App* app) {
 int play_from_here(App* app) {
     if (!can_play_from_here(app)) return 0;
     const int32_t end = end_of_turn(app, reviewed_turn(app));
-    stop_worker(app);
-    PlayState* play = &app->play;
-    undo_moves(app->position, app->position.move_count - end);
-    play->review_turn = 0;
-    play->selected = person_to_move(app) ? app->position.jumping_piece : -1;
-    play->dragging = 0;
-    play->capture_start = 0;
-    play->anim_start = 0;
-    play->view_board = 0;
-    play->result_at = 0;
-    play->turn_start = app->now;
-    play_sound(sound_undo);
-    if (!play->lesson_mode) autosave(app);
+    take_back_moves(app, app->position.move_count - end);
     redraw_next(app);
     return 1;
 }

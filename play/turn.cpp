@@ -33,10 +33,6 @@ int32_t resting_selection(const App* app) {
     return person_to_move(app) ? app->position.jumping_piece : -1;
 }
 
-int both_computers(const App* app) {
-    return app->play.players[0].computer && app->play.players[1].computer;
-}
-
 // Moves the selected piece to target when the move is legal; otherwise only the drag ends.
 void move_selected(App* app, Point target) {
     PlayState* play = &app->play;
@@ -61,6 +57,10 @@ void release_on_selected(App* app) {
 }
 
 } // namespace
+
+int both_computers(const App* app) {
+    return app->play.players[0].computer && app->play.players[1].computer;
+}
 
 BoardPlacement play_board_placement(int32_t variant) {
     return BoardPlacement{440.0f, 20.0f, 1040.0f, variant};
@@ -167,7 +167,6 @@ int undo_enabled(const App* app) {
 }
 
 void undo_turn(App* app) {
-    stop_worker(app);
     Position& position = app->position;
     PlayState* play = &app->play;
     int32_t n = 1;
@@ -178,13 +177,20 @@ void undo_turn(App* app) {
             n++;
         }
     }
-    undo_moves(position, n);
+    take_back_moves(app, n);
+}
+
+void take_back_moves(App* app, int32_t count) {
+    stop_worker(app);
+    PlayState* play = &app->play;
+    undo_moves(app->position, count);
     play->review_turn = 0;
     play->selected = resting_selection(app);
     play->dragging = 0;
     play->capture_start = 0;
     play->anim_start = 0;
     play->view_board = 0;
+    play->result_at = 0;
     play->turn_start = app->now;
     clear_board_feedback(app);
     play_sound(sound_undo);

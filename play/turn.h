@@ -16,5 +16,10 @@ void handle_board_pointer(App* app);
 int play_and_follow(App* app, Move move);
 void after_move(App* app, int dragged);
 int can_end_turn(const App* app);
+// Both sides played by the computer.
+int both_computers(const App* app);
 int undo_enabled(const App* app);
 void undo_turn(App* app);
+// Takes back the last count moves as Undo does: the worker stopped, selection, drag, animations,
+// review and feedback cleared, the "undo" sound, the autosave written.
+void take_back_moves(App* app, int32_t count);

@@ -17,9 +17,7 @@ uint64_t reply_due(const App* app) {
     static const uint64_t kDelays[7] = {0, 500, 1000, 2000, 3000, 5000, 8000};
     const PlayState& play = app->play;
     if (app->position.jumping_piece != -1) return play.turn_start + 540;
-    if (!play.players[0].computer || !play.players[1].computer) {
-        return move_animation_end(app) + 450;
-    }
+    if (!both_computers(app)) return move_animation_end(app) + 450;
     int32_t delay = g_settings.ai_delay;
     if (delay < 0) delay = 0;
     if (delay > 6) delay = 6;
