@@ -97,7 +97,12 @@ TEST_F(PlayWorker, TheMenuAndPauseHoldAFinishedAnswer) {
     start(0, "hc");
     g_app.play.players[1].level = 0;
     frame_at(10000);
-    EXPECT_EQ(status(kFlock), "Thinking...");
+    // A level-0 search may already have answered: the status reads "Moving..." from then on.
+    const std::string thinking = status(kFlock);
+    if (thinking != "Thinking...") {
+        EXPECT_EQ(thinking, "Moving...");
+        EXPECT_EQ(g_app.play.worker_done.value.load(), 1);
+    }
     wait_for_answer();
     g_app.play.menu_open = 1;
     frame_at(20000);
