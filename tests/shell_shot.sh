@@ -9,12 +9,16 @@ source "$(dirname "$0")/png_size.sh"
 run() { "$program" --saves "$work/saves" "$@" >"$work/out" 2>"$work/err"; }
 # Waits until the platform has taken SIGTERM over (bit 15 of the caught signals): from then on
 # it is a quit request. However slowly a loaded machine starts the program; fails when the
-# program ends first.
+# program ends first. Until it has started the program, the background job is a copy of this
+# shell, which catches SIGTERM too (for its EXIT trap) and dies of it: the bit counts only once
+# the process is the program.
 sigterm_taken_over() { # pid
   local caught
   while kill -0 "$1" 2>/dev/null; do
-    caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
-    [ -n "$caught" ] && (( 0x$caught & 0x4000 )) && return 0
+    if [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$(readlink -f "$program")" ]; then
+      caught=$(awk '/^SigCgt:/ { print $2 }' "/proc/$1/status" 2>/dev/null)
+      [ -n "$caught" ] && (( 0x$caught & 0x4000 )) && return 0
+    fi
     sleep 0.05
   done
   fail "the program ended before it took SIGTERM over"
