@@ -312,11 +312,7 @@ void draw_targets(BoardScene* scene) {
 void draw_hint(BoardScene* scene) {
     const Position& position = *scene->position;
     const HintMarks& hint = scene->play->hint;
-    if (position.move_count < 0 || position.move_count > kMaxHistory) return;
-    if (hint.ply != position.move_count || hint.key != position.keys[position.move_count] ||
-        !valid_point(hint.piece)) {
-        return;
-    }
+    if (!hint_is_for(hint, position) || !valid_point(hint.piece)) return;
     scene->throbs = true;
     const float h = scene->h;
     const uint32_t strength = static_cast<uint32_t>(150.0f * scene->pulse + 105.0f);

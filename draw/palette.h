@@ -12,3 +12,6 @@ inline constexpr Colour kDarkFill = rgba(42, 44, 31, 250);
 // A button's face, which chosen cards and rows share, and its face under the pointer.
 inline constexpr Colour kButtonFace = rgba(84, 94, 52);
 inline constexpr Colour kButtonHover = rgba(118, 132, 70);
+// A review's marks on a turn: a mistake ("?") and a blunder ("??").
+inline constexpr Colour kMistakeMark = rgba(246, 190, 80);
+inline constexpr Colour kBlunderMark = rgba(255, 110, 80);

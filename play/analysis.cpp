@@ -87,6 +87,13 @@ int same_game(const Position& game) {
     return 1;
 }
 
+// Positions whose review is not written yet.
+int32_t missing_positions() {
+    int32_t missing = 0;
+    for (int32_t k = 0; k <= g_analysis.turn_count; k++) missing += !g_analysis.ready[k].load();
+    return missing;
+}
+
 int judged(int32_t k) {
     const Analysis& a = g_analysis;
     if (!a.ready || k < 0 || k >= a.turn_count) return 0;
@@ -151,10 +158,7 @@ void analysis_free() {
 void analysis_start(const Position& game, int32_t threads, uint64_t nodes) {
     Analysis& a = g_analysis;
     if (same_game(game)) {
-        if (a.thread_count > 0 || a.failed_state) return;
-        int32_t missing = 0;
-        for (int32_t k = 0; k <= a.turn_count; k++) missing += !a.ready[k].load();
-        if (missing == 0) return;
+        if (a.thread_count > 0 || a.failed_state || missing_positions() == 0) return;
     } else {
         analysis_free();
         a.game = static_cast<Position*>(std::malloc(sizeof(Position)));
@@ -213,8 +217,7 @@ int32_t analysis_state(const Position& game) {
     Analysis& a = g_analysis;
     if (!same_game(game)) return analysis_none;
     if (a.failed_state) return analysis_failed;
-    int32_t missing = 0;
-    for (int32_t k = 0; k <= a.turn_count; k++) missing += !a.ready[k].load();
+    const int32_t missing = missing_positions();
     if (a.thread_count > 0) {
         if (missing > 0 && !a.failed.load()) return analysis_running;
         // Every position is done (or a thread failed): the threads are ending.

@@ -18,7 +18,7 @@ int32_t analysis_mistakes(const App* app, int32_t* hunter, int32_t* flock) {
     analysis_progress(&done, &total);
     for (int32_t k = 0; k < total; k++) {
         int32_t verdict = 0;
-        if (!analysis_turn(k, &verdict, nullptr, 0) || verdict == 0) continue;
+        if (!analysis_turn(k, &verdict, nullptr, 0) || verdict == verdict_ok) continue;
         (analysis_turn_side(k) == kHunter ? *hunter : *flock) += 1;
     }
     return 1;

@@ -16,9 +16,6 @@
 
 namespace {
 
-constexpr Colour kMistakeText = rgba(246, 190, 80);
-constexpr Colour kBlunderText = rgba(255, 110, 80);
-
 struct Coach {
     int32_t was_reviewing;
     int32_t rows; // the rows under the list as the coach last set them
@@ -100,7 +97,7 @@ void coach_after_banner(App* app, int enabled) {
     constexpr float kScale = 2.0f;
     const float w = measure_text(text, kScale) + 48.0f;
     const float x = 960.0f - w / 2.0f;
-    draw_panel(r, x, 70.0f, w, 48.0f, kDarkFill, verdict == 2 ? kBlunderText : kMistakeText);
-    draw_text(r, x + 24.0f, 94.0f - 4.0f * kScale, kScale,
-              verdict == 2 ? kBlunderText : kMistakeText, "%s", text);
+    const Colour colour = verdict == verdict_blunder ? kBlunderMark : kMistakeMark;
+    draw_panel(r, x, 70.0f, w, 48.0f, kDarkFill, colour);
+    draw_text(r, x + 24.0f, 94.0f - 4.0f * kScale, kScale, colour, "%s", text);
 }

@@ -62,8 +62,17 @@ void show_hint(App* app, const Turn& turn, const char* words) {
 }
 
 int hint_shown(const App* app) {
-    const HintMarks& marks = app->play.hint;
-    return marks.ply == app->position.move_count && marks.key == position_key_now(app->position);
+    return hint_is_for(app->play.hint, app->position);
+}
+
+// The finished search's best turn, when it found one, on the board and in the status line.
+void show_search_hint(App* app) {
+    if (!g_hint.ok || g_hint.review.move_count == 0) return;
+    const Position& position = app->position;
+    Turn turn;
+    turn_of_moves(position.side_to_move, position.move_count, g_hint.review.moves,
+                  g_hint.review.move_count, &turn);
+    show_hint(app, turn, nullptr);
 }
 
 void clear_marks(App* app) {
@@ -121,12 +130,7 @@ void ask_hint(App* app) {
         // No thread: search here, the screen stands still for a quarter of a second.
         hint_thread(nullptr);
         g_hint.done.store(0);
-        if (g_hint.ok) {
-            Turn turn;
-            turn_of_moves(position.side_to_move, position.move_count, g_hint.review.moves,
-                          g_hint.review.move_count, &turn);
-            show_hint(app, turn, nullptr);
-        }
+        show_search_hint(app);
     }
 }
 
@@ -154,12 +158,7 @@ void hint_frame(App* app) {
         SDL_WaitThread(g_hint.thread, nullptr);
         g_hint.thread = nullptr;
         g_hint.done.store(0);
-        if (g_hint.ok && g_hint.review.move_count > 0) {
-            Turn turn;
-            turn_of_moves(position.side_to_move, position.move_count, g_hint.review.moves,
-                          g_hint.review.move_count, &turn);
-            show_hint(app, turn, nullptr);
-        }
+        show_search_hint(app);
         return;
     }
     if (app->play.hint.ply != -1 && (!hint_shown(app) || app->play.menu_open)) {

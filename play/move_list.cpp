@@ -20,8 +20,6 @@ constexpr Colour kLatestFill = rgba(84, 94, 52);
 constexpr Colour kHoverFill = rgba(255, 255, 255, 22);
 constexpr Colour kReviewedText = rgba(30, 32, 22);
 constexpr Colour kBarTrack = rgba(0, 0, 0, 90);
-constexpr Colour kMistake = rgba(246, 190, 80);
-constexpr Colour kBlunder = rgba(255, 110, 80);
 
 // The turns of the history they were worked out for.
 struct TurnCache {
@@ -210,9 +208,9 @@ void draw_move_list_frame(App* app) {
         draw_text(r, text_x, y + 7.0f, kTextScale, text, "%s",
                   fit_text(words, kTextScale, line_x + line_w - 8.0f - mark_w - text_x));
         if (mark) {
+            const Colour mark_colour = mark == verdict_blunder ? kBlunderMark : kMistakeMark;
             draw_text(r, line_x + line_w - 6.0f - measure_text(mark_text, kTextScale), y + 7.0f,
-                      kTextScale, is_reviewed ? kReviewedText : (mark == 2 ? kBlunder : kMistake),
-                      "%s", mark_text);
+                      kTextScale, is_reviewed ? kReviewedText : mark_colour, "%s", mark_text);
         }
     }
     if (count > rows && rows > 0) {

@@ -34,6 +34,12 @@ struct HintMarks {
     int8_t landings[kMaxTurnPoints];
 };
 
+// Whether the hint was given for this position: a move or an undo leaves it behind.
+inline bool hint_is_for(const HintMarks& hint, const Position& position) {
+    const int32_t ply = position.move_count;
+    return hint.ply == ply && ply >= 0 && ply <= kMaxHistory && hint.key == position.keys[ply];
+}
+
 struct PlayState {
     PlayerSlot players[2]; // the game's own copy, indexed by Side
     int32_t game_active;
