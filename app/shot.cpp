@@ -29,6 +29,19 @@ void wait_for_background() {
     }
 }
 
+// The click and key lists are words split at spaces: where the word at `word` ends, and whether
+// it is the list's last.
+const char* word_end(const char* word) {
+    while (*word && *word != ' ') word++;
+    return word;
+}
+
+int is_last_word(const char* word) {
+    const char* rest = word_end(word);
+    while (*rest == ' ') rest++;
+    return !*rest;
+}
+
 // "X,Y" in the 1920x1080 space, for what lies off the board (the move list, say).
 int read_screen_point(const char** cursor, float* x, float* y) {
     char* end = nullptr;
@@ -89,10 +102,8 @@ int run_click_list(const char* clicks) {
         // A long list must stay stoppable, as the live frames are.
         if (quit_requested()) return 0;
         const char* first = cursor;
-        const char* rest = cursor;
-        while (*rest && *rest != ' ') rest++;
-        while (*rest == ' ') rest++;
-        const uint64_t gap = *rest ? script_gap : last_gap; // the last click's own pace
+        // The last click has a pace of its own.
+        const uint64_t gap = is_last_word(cursor) ? last_gap : script_gap;
         scripted_click_gap(&cursor, 1, gap);
         // Without a square name read the token does nothing (">d4" must not release at d4).
         if (cursor != first) {
@@ -103,7 +114,7 @@ int run_click_list(const char* clicks) {
                 scripted_click_gap(&first, 0, gap);
             }
         }
-        while (*cursor && *cursor != ' ') cursor++;
+        cursor = word_end(cursor);
     }
 }
 
@@ -159,11 +170,9 @@ int run_key_list(const char* keys, uint64_t last) {
         if (!*cursor) return 1;
         if (quit_requested()) return 0;
         const char* name = cursor;
-        while (*cursor && *cursor != ' ') cursor++;
+        cursor = word_end(name);
         uint32_t mod = 0;
         const int32_t key = key_of_name(name, static_cast<size_t>(cursor - name), &mod);
-        const char* rest = cursor;
-        while (*rest == ' ') rest++;
         if (key == 0) continue; // an unknown name presses nothing
         app->input.key = key;
         app->input.key_mod = mod;
@@ -171,7 +180,7 @@ int run_key_list(const char* keys, uint64_t last) {
         app->input.key = 0;
         wait_for_background();
         app->input.key_mod = 0;
-        app->now += *rest ? script_gap : last;
+        app->now += is_last_word(name) ? last : script_gap;
     }
 }
 
