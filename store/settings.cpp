@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include "draw/files.h"
+#include "play/players.h"
 #include "store/path.h"
+
+// A kept name fills a player's name field whole.
+static_assert(kSettingTextBytes == sizeof PlayerSlot{}.name);
 
 Settings g_settings = kDefaultSettings;
 
@@ -34,7 +38,6 @@ int read_number(FILE* file, long long* value) {
 
 // Past this many bytes a text value is no name, whatever follows.
 constexpr size_t kTextCap = 255;
-constexpr size_t kLongestText = kSettingTextBytes - 4;
 
 // The next byte after white space, left unread; EOF at the end.
 int peek_past_space(FILE* file) {
@@ -82,12 +85,15 @@ int read_text(FILE* file, char* out, size_t* length) {
 
 // A name as the setup keeps it: not too long, no control byte, no NUL inside.
 int fits_a_name(const char* text, size_t length) {
-    if (length > kLongestText || std::strlen(text) != length) return 0;
+    if (length > static_cast<size_t>(kNameBytes) || std::strlen(text) != length) return 0;
     for (size_t i = 0; i < length; i++) {
-        const unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x20 || byte == 0x7F) return 0;
+        if (!is_name_byte(static_cast<unsigned char>(text[i]))) return 0;
     }
     return 1;
+}
+
+int row_takes(const SettingRow& row, long long value) {
+    return value >= row.lowest && value <= row.highest;
 }
 
 const SettingText* text_row(const char* key) {
@@ -138,7 +144,7 @@ bool same_settings(const Settings& a, const Settings& b) {
 
 int setting_in_range(int32_t Settings::*field, long long value) {
     for (const SettingRow& row : settings_table) {
-        if (row.field == field) return value >= row.lowest && value <= row.highest;
+        if (row.field == field) return row_takes(row, value);
     }
     return 0;
 }
@@ -175,8 +181,7 @@ void load_settings(const char* pref_dir) {
         }
         if (!read_number(file, &value)) break;
         for (const SettingRow& entry : settings_table) {
-            if (std::strcmp(entry.key, word) == 0 && value >= entry.lowest &&
-                value <= entry.highest) {
+            if (std::strcmp(entry.key, word) == 0 && row_takes(entry, value)) {
                 g_settings.*entry.field = static_cast<int32_t>(value);
             }
         }
