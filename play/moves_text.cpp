@@ -2,6 +2,7 @@
 
 #include <SDL3/SDL.h>
 #include <cstdio>
+#include <cstring>
 
 #include "app/app.h"
 #include "play/leave_question.h"
@@ -65,6 +66,17 @@ int paste_moves(App* app) {
         start_pasted_game(app);
     }
     return 1;
+}
+
+void paste_on_ctrl_v(App* app) {
+    FrameInput* in = &app->input;
+    if (!(in->key_mod & SDL_KMOD_CTRL) || in->key != SDLK_V) return;
+    in->key = 0;
+    paste_moves(app);
+}
+
+int pasted_game_asked() {
+    return std::strcmp(leave_question_state().name, kPastedGame) == 0;
 }
 
 void start_pasted_game(App* app) {

@@ -11,7 +11,11 @@ void copy_moves(App* app);
 // "Not a legal move: %s" and nothing starts; over a game in progress the leave question is
 // asked first. 1 when a game started or the question was asked.
 int paste_moves(App* app);
+// Ctrl+V in this frame: the key is taken and the clipboard pasted as paste_moves does.
+void paste_on_ctrl_v(App* app);
 // The question's name that stands for the pasted game.
 extern const char* const kPastedGame;
+// Whether the open (or just answered) leave question is the pasted game's.
+int pasted_game_asked();
 // Starts the game of the text pasted last (after the leave question's "Leave it").
 void start_pasted_game(App* app);

@@ -244,12 +244,9 @@ void setup_screen(App* app) {
         }
     }
     // Moves pasted while no name takes the keys: a game of this setup with those moves played.
-    if (!setup->editing_name && (in->key_mod & SDL_KMOD_CTRL) && in->key == SDLK_V) {
-        in->key = 0;
-        paste_moves(app);
-    }
+    if (!setup->editing_name) paste_on_ctrl_v(app);
     if (leave_question(app) == leave_it) {
-        if (std::strcmp(leave_question_state().name, kPastedGame) == 0) {
+        if (pasted_game_asked()) {
             start_pasted_game(app);
         } else {
             start_game(app);

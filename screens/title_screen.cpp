@@ -1,7 +1,5 @@
 #include "screens/title_screen.h"
 
-#include <cstring>
-
 #include "app/app.h"
 #include "board/looks.h"
 #include "board/view.h"
@@ -116,15 +114,8 @@ void title_screen(App* app) {
     leave_question_holds_input(app);
     draw_title(app);
     // Moves pasted here start a game of the setup's variant and players with them played.
-    if (app->screen == screen_title && (app->input.key_mod & SDL_KMOD_CTRL) &&
-        app->input.key == SDLK_V) {
-        app->input.key = 0;
-        paste_moves(app);
-    }
-    if (leave_question(app) == leave_it &&
-        std::strcmp(leave_question_state().name, kPastedGame) == 0) {
-        start_pasted_game(app);
-    }
+    if (app->screen == screen_title) paste_on_ctrl_v(app);
+    if (leave_question(app) == leave_it && pasted_game_asked()) start_pasted_game(app);
     // Everything that changes the autosave (a move, a save, a load, a game played to its end)
     // happens off this screen, so it is read again on the way back.
     if (app->screen != screen_title) title.autosave_check = -1;
