@@ -50,11 +50,6 @@ class PlayCoach : public PlayTest {
         }
         ASSERT_FALSE(hint_thinking());
     }
-    std::string status(int32_t side) {
-        Colour colour = 0;
-        const char* text = side_status(&g_app, side, &colour);
-        return text ? text : "";
-    }
     // The hint's turn as the board shows it: the piece, then each landing.
     std::string marked() {
         const HintMarks& h = g_app.play.hint;

@@ -11,10 +11,9 @@ namespace {
 class PlayPanels : public PlayTest {
   protected:
     std::string status(int32_t side) {
-        Colour colour = 0;
-        const char* text = side_status(&g_app, side, &colour);
-        accent = colour == rgba(246, 190, 80);
-        return text ? text : "";
+        const std::string text = PlayTest::status(side);
+        accent = status_colour == rgba(246, 190, 80);
+        return text;
     }
     // A board set by hand: hunter and flock pieces by point name, and the side to move.
     void set_board(int variant, const char* hunters, const char* flock, int32_t side) {

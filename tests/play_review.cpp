@@ -155,8 +155,7 @@ TEST_F(PlayReview, TheComputersMoveWaitsForTheReview) {
     step(); // the search starts
     ASSERT_NE(g_app.play.worker, nullptr);
     open_review(&g_app, 2);
-    for (int i = 0; i < 2000 && g_app.play.worker_done.value.load() == 0; i++) SDL_Delay(5);
-    ASSERT_EQ(g_app.play.worker_done.value.load(), 1);
+    wait_for_answer();
     for (int i = 0; i < 100; i++) step(); // two seconds on
     EXPECT_EQ(position().move_count, before);
     EXPECT_EQ(reviewed_turn(&g_app), 2);

@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/shot.h"
+#include "play/panels.h"
 #include "play/setup.h"
 #include "play/worker.h"
 #include "rules/position.h"
@@ -44,4 +45,17 @@ class PlayTest : public ScreenTest {
     }
     const Position& position() const { return g_app.position; }
     Move last_move() const { return g_app.position.moves[g_app.position.move_count - 1]; }
+    // A side panel's status line ("" when it says nothing); its colour in status_colour.
+    std::string status(int32_t side) {
+        status_colour = 0;
+        const char* text = side_status(&g_app, side, &status_colour);
+        return text ? text : "";
+    }
+    // Waits in real time until the computer's running search has stored its answer.
+    void wait_for_answer() {
+        ASSERT_NE(g_app.play.worker, nullptr);
+        for (int i = 0; i < 2000 && g_app.play.worker_done.value.load() == 0; i++) SDL_Delay(5);
+        ASSERT_EQ(g_app.play.worker_done.value.load(), 1);
+    }
+    Colour status_colour = 0;
 };

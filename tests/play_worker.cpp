@@ -6,20 +6,7 @@
 
 namespace {
 
-class PlayWorker : public PlayTest {
-  protected:
-    // Waits in real time until the running search has stored its answer.
-    void wait_for_answer() {
-        ASSERT_NE(g_app.play.worker, nullptr);
-        for (int i = 0; i < 2000 && g_app.play.worker_done.value.load() == 0; i++) SDL_Delay(5);
-        ASSERT_EQ(g_app.play.worker_done.value.load(), 1);
-    }
-    std::string status(int32_t side) {
-        Colour colour = 0;
-        const char* text = side_status(&g_app, side, &colour);
-        return text ? text : "";
-    }
-};
+class PlayWorker : public PlayTest {};
 
 TEST_F(PlayWorker, ShortestTurnsCountFromTheLastMove) {
     struct Case {
