@@ -22,6 +22,7 @@
 
 #include "app/app.h"
 #include "app/start.h"
+#include "bench/stats.h"
 
 extern char** environ;
 
@@ -54,12 +55,6 @@ int run_program(const char* const* args, double stop_after = 0.0, long* max_rss_
     wait4(pid, &status, 0, &usage);
     if (max_rss_kb) *max_rss_kb = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
 void BM_ShotRun(benchmark::State& state) {

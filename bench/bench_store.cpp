@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "bench/stats.h"
 #include "play/setup.h"
 #include "store/autosave.h"
 #include "store/savefile.h"
@@ -88,11 +89,6 @@ std::unique_ptr<Position> longest_game() {
         }
     }
     return longest;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
 // One autosave per move of a game, 100 moves, each timed on its own.

@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 #include "ai/review.h"
+#include "bench/stats.h"
 #include "play/analysis.h"
 #include "play/hint.h"
 #include "play/tables.h"
@@ -47,16 +49,10 @@ void play_game(Position& p, int variant, uint64_t seed, int plies) {
     }
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 int hints(int count) {
-    static const char* const names[] = {"meadow", "winter", "asalto"};
     auto* p = static_cast<Position*>(std::malloc(sizeof(Position)));
     SolveReader* reader = game_tables_reader();
-    for (int variant = 0; variant < 3; variant++) {
+    for (int variant = 0; variant < kVariantCount; variant++) {
         std::vector<double> search_ms, exact_ms;
         uint64_t nodes = 0;
         for (int i = 0; i < count; i++) {
@@ -75,13 +71,10 @@ int hints(int count) {
                 exact_ms.push_back(now_ms() - t);
             }
         }
+        const double total_ms = std::accumulate(search_ms.begin(), search_ms.end(), 0.0);
         std::printf("%s: search hint median %.0f ms over %zu positions (%.1f M nodes/s)",
-                    names[variant], median(search_ms), search_ms.size(),
-                    static_cast<double>(nodes) / 1e3 / std::max(1.0, [&] {
-                        double s = 0;
-                        for (double x : search_ms) s += x;
-                        return s;
-                    }()));
+                    variant_table[variant].id, median(search_ms), search_ms.size(),
+                    static_cast<double>(nodes) / 1e3 / std::max(1.0, total_ms));
         if (!exact_ms.empty()) std::printf("; exact hint median %.2f ms", median(exact_ms));
         std::printf("\n");
     }
