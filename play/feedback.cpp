@@ -13,6 +13,11 @@ namespace {
 
 constexpr Point kCentre = 16; // d4
 
+// The frame clock as a start time: 0 stands for "not running", so a start at 0 counts as 1.
+uint64_t start_time(const App* app) {
+    return app->now > 0 ? app->now : 1;
+}
+
 // The notice shows in the status line (in a lesson, under its text) until it expires.
 void set_notice(App* app, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void set_notice(App* app, const char* format, ...) {
@@ -21,7 +26,7 @@ void set_notice(App* app, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(play->notice, sizeof play->notice, format, args);
     va_end(args);
-    play->notice_start = app->now > 0 ? app->now : 1;
+    play->notice_start = start_time(app);
 }
 
 int has_move_from(const Position& position, Point p) {
@@ -106,7 +111,7 @@ int refuse_selection(App* app, Point p) {
     play->selected = p;
     play->dragging = app->input.released ? 0 : 1; // picked up as any piece is
     play->shake_point = p;
-    play->shake_start = app->now > 0 ? app->now : 1;
+    play->shake_start = start_time(app);
     redraw_next(app);
     return 1;
 }
@@ -116,7 +121,7 @@ void refuse_target(App* app, Point p) {
     const Position& position = app->position;
     if (p < 0 || p >= kPointCount || position.points[p] != empty_point) return;
     play->flash_point = p;
-    play->flash_start = app->now > 0 ? app->now : 1;
+    play->flash_start = start_time(app);
     redraw_next(app);
     if (play->selected < 0) return;
     const char* reason = refused_move_reason(position, make_move(play->selected, p));
