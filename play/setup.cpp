@@ -112,7 +112,7 @@ void remember_setup(App* app) {
         kept.*f.level = slot.level;
         kept.*f.look = slot.look;
         const char* name = is_default_name(slot.name) ? "" : slot.name;
-        std::snprintf(kept.*f.name, kSettingTextBytes, "%.24s", name);
+        copy_utf8_cut(kept.*f.name, kSettingTextBytes, name, kNameBytes);
     }
     if (!app->pref_read_only && settings_unsaved()) save_settings(app->pref_dir);
 }
