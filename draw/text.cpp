@@ -50,15 +50,34 @@ uint64_t key_hash(const char* text, int display, int px) {
     return hash;
 }
 
+// A clip rectangle at one render scale, in the units of another: rounded inwards, so that
+// nothing is drawn outside it.
+SDL_Rect rescaled_clip(const SDL_Rect& clip, float from_x, float from_y, float to) {
+    const float fx = from_x / to, fy = from_y / to;
+    const int x0 = static_cast<int>(SDL_ceilf(static_cast<float>(clip.x) * fx));
+    const int y0 = static_cast<int>(SDL_ceilf(static_cast<float>(clip.y) * fy));
+    const int x1 = static_cast<int>(SDL_floorf(static_cast<float>(clip.x + clip.w) * fx));
+    const int y1 = static_cast<int>(SDL_floorf(static_cast<float>(clip.y + clip.h) * fy));
+    return SDL_Rect{x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+}
+
 void draw_debug_text(SDL_Renderer* renderer, float x, float y, float scale, Colour colour,
                      const char* text) {
     float old_x = 1.0f, old_y = 1.0f;
     SDL_GetRenderScale(renderer, &old_x, &old_y);
+    // The clip rectangle is in scaled units: it keeps its place only if it is scaled back.
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderClipEnabled(renderer) && SDL_GetRenderClipRect(renderer, &clip);
     SDL_SetRenderScale(renderer, scale, scale);
+    if (clipped) {
+        const SDL_Rect inner = rescaled_clip(clip, old_x, old_y, scale);
+        SDL_SetRenderClipRect(renderer, &inner);
+    }
     const ColourChannels c = colour_channels(colour);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_RenderDebugText(renderer, x / scale, y / scale, text);
     SDL_SetRenderScale(renderer, old_x, old_y);
+    if (clipped) SDL_SetRenderClipRect(renderer, &clip);
 }
 
 void draw_plain(SDL_Renderer* renderer, float x, float y, float scale, Colour colour,

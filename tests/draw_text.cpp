@@ -95,6 +95,50 @@ TEST_F(DebugTextTest, DrawsFromTheTopLeftCornerInTheColour) {
     EXPECT_EQ(text_cache_used(), 0);
 }
 
+// The clip rectangle holds in the text's own units: debug text draws at its scale, and the clip
+// must not be scaled with it. A list's rows drawn under a clip lost their texts.
+TEST_F(DebugTextTest, ClipRectangleHoldsAtAnyScale) {
+    struct Case {
+        float scale;
+        SDL_Rect clip;
+    };
+    // "Done" at (40, 20) is 32 x 8 units per unit of scale.
+    for (Case c : {Case{2, {0, 0, 400, 100}}, Case{3, {0, 0, 400, 100}},
+                   Case{2, {60, 0, 30, 100}}, // the middle of the word
+                   Case{3, {61, 0, 31, 100}}, // edges between two font pixels
+                   Case{2.5f, {60, 25, 30, 10}}, Case{2, {0, 0, 0, 0}}}) { // as an unseen frame
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.clip.x << "," << c.clip.y);
+        Canvas whole(400, 100);
+        draw_text(whole.renderer, 40, 20, c.scale, kWhite, "%s", "Done");
+        Canvas canvas(400, 100);
+        SDL_SetRenderClipRect(canvas.renderer, &c.clip);
+        draw_text(canvas.renderer, 40, 20, c.scale, kWhite, "%s", "Done");
+        SDL_Rect after{};
+        EXPECT_TRUE(SDL_GetRenderClipRect(canvas.renderer, &after));
+        EXPECT_TRUE(after.x == c.clip.x && after.y == c.clip.y && after.w == c.clip.w &&
+                    after.h == c.clip.h);
+        SDL_SetRenderClipRect(canvas.renderer, nullptr);
+        // The text's pixels inside the clip, but for a font pixel along its edges; none outside.
+        const int edge = static_cast<int>(SDL_ceilf(c.scale));
+        int missing = 0, outside = 0;
+        for (int y = 0; y < 100; y++) {
+            for (int x = 0; x < 400; x++) {
+                const bool in = x >= c.clip.x && x < c.clip.x + c.clip.w && y >= c.clip.y &&
+                                y < c.clip.y + c.clip.h;
+                const bool well_in = x >= c.clip.x + edge && x < c.clip.x + c.clip.w - edge &&
+                                     y >= c.clip.y + edge && y < c.clip.y + c.clip.h - edge;
+                outside += canvas.changed(x, y) && !in;
+                missing += whole.changed(x, y) && well_in && !canvas.changed(x, y);
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(missing, 0);
+        if (c.clip.w > 2 * edge) {
+            EXPECT_GT(canvas.changed_count(), 0);
+        }
+    }
+}
+
 TEST_F(DebugTextTest, CentredTextStartsHalfItsWidthLeft) {
     Canvas canvas(1920, 60);
     // 15 bytes at scale 2.5 are 300 units wide.
