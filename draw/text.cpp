@@ -1,9 +1,11 @@
 #include "draw/text.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "draw/layout_probe.h"
 #include "draw/utf8.h"
 
 namespace {
@@ -84,6 +86,9 @@ void draw_plain(SDL_Renderer* renderer, float x, float y, float scale, Colour co
                 const char* text) {
     if (!text[0]) return;
     state.text_renderer = renderer;
+    if (layout_probe_on()) {
+        layout_probe_note(probe_text, x, y, measure_text(text, scale), 8.0f * scale, text);
+    }
     if (!state.truetype) {
         draw_debug_text(renderer, x, y, scale, colour, text);
         return;
@@ -230,6 +235,76 @@ void draw_text_centered(SDL_Renderer* renderer, float cx, float y, float scale, 
     va_end(args);
     const float width = measure_text(text, scale);
     draw_plain(renderer, cx - width / 2.0f, y, scale, colour, text);
+}
+
+float fit_scale(const char* text, float scale, float max_width) {
+    const float smallest = scale / 2.0f;
+    const float width = measure_text(text, scale);
+    if (width <= max_width) return scale;
+    if (!(width > 0.0f) || !(max_width > 0.0f)) return smallest;
+    // The width follows the scale but for a font's rounding to whole pixels: start where the
+    // two would meet and step down until the text fits.
+    float fitted = scale * max_width / width;
+    for (int i = 0; i < 16 && fitted > smallest && measure_text(text, fitted) > max_width; i++) {
+        fitted *= 0.97f;
+    }
+    return fitted > smallest ? fitted : smallest;
+}
+
+float fit_scale_all(const char* const* texts, int count, float scale, float max_width) {
+    float fitted = scale;
+    for (int i = 0; i < count; i++)
+        fitted = std::fmin(fitted, fit_scale(texts[i], scale, max_width));
+    return fitted;
+}
+
+namespace {
+
+// Where a fitted text goes: its scale, its top (the middle of its line where it was at the
+// first scale) and what is left of it.
+struct Fitted {
+    float scale;
+    float y;
+    const char* text;
+};
+
+Fitted fit_line(const char* text, float y, float scale, float max_width) {
+    const float fitted = fit_scale(text, scale, max_width);
+    return Fitted{fitted, fitted_top(y, scale, fitted), fit_text(text, fitted, max_width)};
+}
+
+} // namespace
+
+void draw_text_fit(SDL_Renderer* renderer, float x, float y, float scale, float max_width,
+                   Colour colour, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    const Fitted line = fit_line(text, y, scale, max_width);
+    draw_plain(renderer, x, line.y, line.scale, colour, line.text);
+}
+
+void draw_text_centered_fit(SDL_Renderer* renderer, float cx, float y, float scale, float max_width,
+                            Colour colour, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    const Fitted line = fit_line(text, y, scale, max_width);
+    const float width = measure_text(line.text, line.scale);
+    draw_plain(renderer, cx - width / 2.0f, line.y, line.scale, colour, line.text);
+}
+
+void draw_label(SDL_Renderer* renderer, float x, float y, float w, float h, float scale,
+                Colour colour, const char* label) {
+    constexpr float kMargin = 12.0f;
+    layout_probe_note(probe_label_box, x, y, w, h, label);
+    const Fitted line = fit_line(label, y + h / 2.0f - 4.0f * scale, scale, w - 2.0f * kMargin);
+    const float width = measure_text(line.text, line.scale);
+    draw_plain(renderer, x + (w - width) / 2.0f, line.y, line.scale, colour, line.text);
 }
 
 float measure_text(const char* text, float scale) {
