@@ -213,8 +213,9 @@ void draw_side_panel(App* app, int32_t side) {
 void draw_header(App* app) {
     const Position& position = app->position;
     const int32_t move = position.winner == -1 ? position.move_count + 1 : position.move_count;
-    draw_text(app->renderer, 34.0f, 944.0f, 2.0f, kDimText, "%s  \u00b7  Move %d",
-              variant_row(position.variant).name, move);
+    // Within the panels' column, clear of the board.
+    draw_text_fit(app->renderer, 34.0f, 944.0f, 2.0f, 376.0f, kDimText, "%s  \u00b7  Move %d",
+                  variant_row(position.variant).name, move);
 }
 
 void announce_warnings(App* app) {

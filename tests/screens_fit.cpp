@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "draw/layout_probe.h"
 #include "draw/text.h"
 #include "play/analysis.h"
+#include "play/tables.h"
 #include "tests/screen_harness.h"
 #include "tests/store_fixtures.h"
 
@@ -39,6 +41,7 @@ struct Case {
     const char* name;
     std::vector<const char*> args; // the command line's options
     int saves = 0;                 // 1: saved games with long names in the folder first
+    int tables = 0;                // 1: the meadow's solved tables, from QM_SOLVE_TABLES
 };
 
 // The screens and the situations with the longest texts. Clicks at X,Y as in tests/pictures.sh:
@@ -66,6 +69,10 @@ std::vector<Case> cases() {
          {"--variant", "winter", "--players", "hc", "--moves", "a4-b4", "--keys", "h"}},
         {"meadow_review",
          {"--players", "hh", "--moves", kMeadowDoubleChain, "--clicks", "1700,547"}},
+        {"meadow_analysed_exactly",
+         {"--players", "hh", "--moves", kMeadowDoubleChain, "--clicks", "1700,547 1700,864"},
+         0,
+         1},
         {"winter_analysed",
          {"--variant", "winter", "--players", "hh", "--moves", "a4-b4 d4-e4 d3-d4 e4-c4 c4-c4",
           "--clicks", "1700,611 1700,864"}},
@@ -160,6 +167,7 @@ class TextsStayInTheirBoxes : public ScreenTest, public testing::WithParamInterf
     }
     void TearDown() override {
         layout_probe_stop();
+        game_tables_use_dir(nullptr);
         ScreenTest::TearDown();
         text_shutdown();
     }
@@ -179,6 +187,11 @@ class TextsStayInTheirBoxes : public ScreenTest, public testing::WithParamInterf
 TEST_P(TextsStayInTheirBoxes, OnTheirScreen) {
     const Case& c = GetParam().c;
     if (c.saves) write_saves();
+    if (c.tables) {
+        const char* tables = std::getenv("QM_SOLVE_TABLES");
+        if (!tables || !*tables) GTEST_SKIP() << "QM_SOLVE_TABLES names no solved tables";
+        game_tables_use_dir(tables);
+    }
     std::vector<char*> argv;
     static char program[] = "quillmarsh";
     argv.push_back(program);
