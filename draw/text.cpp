@@ -260,17 +260,14 @@ float fit_scale_all(const char* const* texts, int count, float scale, float max_
 
 namespace {
 
-// Where a fitted text goes: its scale, its top (the middle of its line where it was at the
-// first scale) and what is left of it.
-struct Fitted {
-    float scale;
-    float y;
-    const char* text;
-};
-
-Fitted fit_line(const char* text, float y, float scale, float max_width) {
+// A text fitted to max_width on the middle of its line at `scale`, its left edge at x, or its
+// middle at x when centred.
+void draw_fitted(SDL_Renderer* renderer, float x, int centred, float y, float scale,
+                 float max_width, Colour colour, const char* text) {
     const float fitted = fit_scale(text, scale, max_width);
-    return Fitted{fitted, fitted_top(y, scale, fitted), fit_text(text, fitted, max_width)};
+    const char* shown = fit_text(text, fitted, max_width);
+    const float left = centred ? x - measure_text(shown, fitted) / 2.0f : x;
+    draw_plain(renderer, left, fitted_top(y, scale, fitted), fitted, colour, shown);
 }
 
 } // namespace
@@ -282,29 +279,20 @@ void draw_text_fit(SDL_Renderer* renderer, float x, float y, float scale, float 
     va_start(args, format);
     vsnprintf(text, sizeof text, format, args);
     va_end(args);
-    const Fitted line = fit_line(text, y, scale, max_width);
-    draw_plain(renderer, x, line.y, line.scale, colour, line.text);
+    draw_fitted(renderer, x, 0, y, scale, max_width, colour, text);
 }
 
 void draw_text_centered_fit(SDL_Renderer* renderer, float cx, float y, float scale, float max_width,
-                            Colour colour, const char* format, ...) {
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    const Fitted line = fit_line(text, y, scale, max_width);
-    const float width = measure_text(line.text, line.scale);
-    draw_plain(renderer, cx - width / 2.0f, line.y, line.scale, colour, line.text);
+                            Colour colour, const char* text) {
+    draw_fitted(renderer, cx, 1, y, scale, max_width, colour, text);
 }
 
 void draw_label(SDL_Renderer* renderer, float x, float y, float w, float h, float scale,
                 Colour colour, const char* label) {
     constexpr float kMargin = 12.0f;
     layout_probe_note(probe_label_box, x, y, w, h, label);
-    const Fitted line = fit_line(label, y + h / 2.0f - 4.0f * scale, scale, w - 2.0f * kMargin);
-    const float width = measure_text(line.text, line.scale);
-    draw_plain(renderer, x + (w - width) / 2.0f, line.y, line.scale, colour, line.text);
+    draw_fitted(renderer, x + w / 2.0f, 1, y + h / 2.0f - 4.0f * scale, scale, w - 2.0f * kMargin,
+                colour, label);
 }
 
 float measure_text(const char* text, float scale) {

@@ -26,14 +26,14 @@ float fit_scale_all(const char* const* texts, int count, float scale, float max_
 inline float fitted_top(float y, float scale, float fitted) {
     return y + 4.0f * (scale - fitted);
 }
-// draw_text and draw_text_centered for a text that must stay within max_width: drawn smaller as
-// fit_scale allows, on the middle of the line it had at `scale`, and cut with "..." by fit_text
-// when it is still too wide.
+// draw_text for a text that must stay within max_width: drawn smaller as fit_scale allows, on
+// the middle of the line it had at `scale`, and cut with "..." by fit_text when it is still too
+// wide.
 void draw_text_fit(SDL_Renderer* renderer, float x, float y, float scale, float max_width,
                    Colour colour, const char* format, ...) __attribute__((format(printf, 7, 8)));
+// The same centred on cx, for a text that is not a format.
 void draw_text_centered_fit(SDL_Renderer* renderer, float cx, float y, float scale, float max_width,
-                            Colour colour, const char* format, ...)
-    __attribute__((format(printf, 7, 8)));
+                            Colour colour, const char* text);
 // A control's label (not a format) centred in its box, the middle of its line on the box's
 // middle, kept clear of the box's rounded sides as draw_text_fit keeps a text to its width.
 void draw_label(SDL_Renderer* renderer, float x, float y, float w, float h, float scale,

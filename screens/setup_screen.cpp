@@ -162,7 +162,7 @@ void draw_player_panel_contents(App* app, int32_t side, float x) {
         fill_round_rect(r, cx, 480.0f, 185.0f, 350.0f, 13.0f, chosen ? kButtonFace : kDarkFill);
         draw_piece(r, kind, i, cx + 92.5f, 755.0f, 245.0f, 0.0f, 255);
         draw_text_centered_fit(r, cx + 92.5f, fitted_top(794.0f, 1.7f, name_scale), name_scale,
-                               169.0f, chosen ? kMainText : kDimText, "%s", names[i]);
+                               169.0f, chosen ? kMainText : kDimText, names[i]);
         const int keyed = focus_stop(app, cx, 480.0f, 185.0f, 350.0f) & focus_activated;
         if ((over && app->input.released) || keyed) {
             if (over) app->input.released = 0;

@@ -218,7 +218,7 @@ TEST_F(DebugTextTest, FittedTextsStayWithinTheirWidth) {
          [](SDL_Renderer* r) { draw_text_fit(r, 10, 10, 2, 40, kWhite, "%s", "Hello world"); },
          {10, 14, 50, 22}}, // "He..." at 1
         {"centred",
-         [](SDL_Renderer* r) { draw_text_centered_fit(r, 100, 10, 2, 48, kWhite, "%s", "Done"); },
+         [](SDL_Renderer* r) { draw_text_centered_fit(r, 100, 10, 2, 48, kWhite, "Done"); },
          {76, 12, 124, 24}},
         {"label",
          [](SDL_Renderer* r) { draw_label(r, 100, 20, 120, 40, 2, kWhite, "Done"); },
