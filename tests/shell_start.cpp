@@ -1,5 +1,6 @@
 #include <SDL3/SDL.h>
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -7,8 +8,10 @@
 #include "app/app.h"
 #include "app/options.h"
 #include "app/start.h"
+#include "store/settings.h"
 #include "tests/log_capture.h"
 #include "tests/scratch.h"
+#include "tests/shell_support.h"
 
 namespace {
 
@@ -57,6 +60,45 @@ TEST(ShellStart, RunsThatEndAtTheStartGiveTheirStatus) {
             found += c.logged && line.rfind(c.logged, 0) == 0;
         EXPECT_EQ(found, c.logged ? 1 : 0) << c.words[0];
     }
+}
+
+// A per-user folder whose name is too long runs without saving, and says so: no autosave of the
+// game it starts, no settings at the end, nothing in the working folder instead.
+TEST(ShellStart, TooLongPerUserFolderRunsWithoutSaving) {
+    ScratchFolder scratch;
+    const ScopedEnv home("HOME", scratch.file("home"));
+    const std::string data = long_folder_name(scratch.path, 890);
+    const ScopedEnv xdg("XDG_DATA_HOME", data);
+    const std::string working = scratch.file("working");
+    std::filesystem::create_directories(working);
+    const std::filesystem::path kept_working = std::filesystem::current_path();
+    std::filesystem::current_path(working);
+    {
+        LogCapture quiet;
+        Options options;
+        int status = -1;
+        ASSERT_EQ(start({"--players", "hh"}, &options, &status), 1);
+        EXPECT_EQ(g_app.screen, screen_play);
+        EXPECT_EQ(g_app.no_pref_folder, 1);
+        EXPECT_EQ(g_app.pref_read_only, 1);
+        EXPECT_NE(g_app.toast_start, 0u);
+        EXPECT_EQ(std::string(g_app.toast_text),
+                  "Nothing is saved: the per-user folder name is too long: " + data.substr(0, 31) +
+                      "...");
+        EXPECT_EQ(quiet.count_starting("the per-user folder name is too long: "), 1);
+        g_settings.volume = 3; // a change that the end of a run would write
+        app_stop(&g_app, &options);
+    }
+    std::filesystem::current_path(kept_working);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(scratch.path)) {
+        if (!entry.is_directory()) files.push_back(entry.path().string());
+    }
+    EXPECT_TRUE(files.empty()) << files[0];
+    // As the next run of the program finds them.
+    g_settings = kDefaultSettings;
+    static const App fresh{};
+    g_app = fresh;
 }
 
 // The frame step the program's loop and the shell bench share: the events of its pass reach
