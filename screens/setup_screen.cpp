@@ -12,6 +12,7 @@
 #include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
+#include "draw/utf8.h"
 #include "draw/widgets.h"
 #include "play/leave_question.h"
 #include "play/moves_text.h"
@@ -33,22 +34,25 @@ void end_editing(App* app) {
 }
 
 // Appends typed text while the name is shorter than the limit, whole characters only, so a
-// name never ends in half a character. Control bytes (a pasted tab or line break) are dropped.
+// name never ends in half a character. Control bytes (a pasted tab or line break) and bytes of
+// no whole UTF-8 character (they would draw as boxes) are dropped.
 void append_typed(PlayerSlot* slot, const char* typed) {
     size_t length = std::strlen(slot->name);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(typed);
-    while (*p) {
-        if (!is_name_byte(*p)) {
+    const char* p = typed;
+    size_t left = std::strlen(typed);
+    while (left > 0) {
+        const size_t n = utf8_char_length(p, left);
+        if (n == 0 || !is_name_byte(static_cast<unsigned char>(*p))) {
             p++;
+            left--;
             continue;
         }
-        size_t n = 1;
-        while ((p[n] & 0xC0) == 0x80) n++;
         if (length + n > static_cast<size_t>(kNameBytes)) break;
         std::memcpy(slot->name + length, p, n);
         length += n;
         slot->name[length] = 0;
         p += n;
+        left -= n;
     }
 }
 
