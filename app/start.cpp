@@ -23,6 +23,7 @@
 #include "play/solve_run.h"
 #include "play/tables.h"
 #include "play/worker.h"
+#include "rules/turns.h"
 #include "screens/tutorial_screen.h"
 #include "store/autosave.h"
 #include "store/path.h"
@@ -122,10 +123,8 @@ static void load_icon(App* app) {
 
 // "--moves": words split at spaces and commas, each played if it is a legal move.
 static void play_scripted_moves(App* app, const char* moves) {
-    char list[4096];
-    std::snprintf(list, sizeof list, "%s", moves);
     MoveWord refused;
-    for (const char* rest = list; !play_move_words(app->position, rest, &refused);
+    for (const char* rest = moves; !play_move_words(app->position, rest, &refused);
          rest = refused.start + refused.length) {
         SDL_Log("not a legal move: %.*s", static_cast<int>(refused.length), refused.start);
     }
@@ -259,6 +258,11 @@ int app_start(int argc, char** argv, Options* options_out, int* status) {
     Options& options = *options_out;
     *status = 2;
     if (!parse_options(argc, argv, &options)) return 0;
+    // Longer than any game's moves: a cut list would end inside a word and play another game.
+    if (options.moves && !move_list_fits(options.moves)) {
+        SDL_Log("move list too long: more than %d bytes", kMoveListMost);
+        return 0;
+    }
     *status = 1;
     const int shot = options.shot != nullptr;
     // A "--saves" folder that cannot be used ends the run before anything has started: every

@@ -8,8 +8,10 @@
 #include "app/app.h"
 #include "app/options.h"
 #include "app/start.h"
+#include "rules/turns.h"
 #include "store/settings.h"
 #include "tests/log_capture.h"
+#include "tests/long_game.h"
 #include "tests/scratch.h"
 #include "tests/shell_support.h"
 
@@ -47,6 +49,10 @@ TEST(ShellStart, RunsThatEndAtTheStartGiveTheirStatus) {
         {{"--version"}, 0, nullptr},
         {{"--saves"}, 2, "--saves needs"},
         {{"--saves", scratch.file("plain") + "/sub"}, 1, "cannot use the saves folder"},
+        // Refused whole: cut, the list would end inside a word and play another game.
+        {{"--saves", scratch.path, "--moves", "c3-c4" + std::string(kMoveListMost - 4, ' ')},
+         2,
+         "move list too long: more than 24575 bytes"},
     };
     for (const Case& c : cases) {
         LogCapture quiet;
@@ -60,6 +66,31 @@ TEST(ShellStart, RunsThatEndAtTheStartGiveTheirStatus) {
             found += c.logged && line.rfind(c.logged, 0) == 0;
         EXPECT_EQ(found, c.logged ? 1 : 0) << c.words[0];
     }
+}
+
+// "--moves" takes the longest game's copied moves whole, up to the one limit of a move list.
+TEST(ShellStart, ALongGamePlaysWholeFromTheCommandLine) {
+    ScratchFolder scratch;
+    const auto game = long_game();
+    ASSERT_GE(game->move_count, 700);
+    std::string words(kMoveWordsSize, 0);
+    words.resize(game_move_words(*game, words.data(), words.size()));
+    words.resize(kMoveListMost, ' ');
+    {
+        LogCapture quiet;
+        Options options;
+        int status = -1;
+        ASSERT_EQ(start({"--saves", scratch.path, "--variant", "winter", "--moves", words},
+                        &options, &status),
+                  1);
+        EXPECT_EQ(quiet.count_starting("not a legal move"), 0);
+        EXPECT_EQ(g_app.position.move_count, game->move_count);
+        EXPECT_EQ(g_app.position.end_reason, game->end_reason);
+        app_stop(&g_app, &options);
+    }
+    static const App fresh{};
+    g_app = fresh;
+    g_settings = kDefaultSettings;
 }
 
 // A per-user folder whose name is too long runs without saving, and says so: no autosave of the
