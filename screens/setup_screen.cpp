@@ -12,7 +12,6 @@
 #include "draw/palette.h"
 #include "draw/shapes.h"
 #include "draw/text.h"
-#include "draw/utf8.h"
 #include "draw/widgets.h"
 #include "play/leave_question.h"
 #include "play/moves_text.h"
@@ -33,29 +32,6 @@ void end_editing(App* app) {
     app->setup.editing_name = 0;
 }
 
-// Appends typed text while the name is shorter than the limit, whole characters only, so a
-// name never ends in half a character. Control bytes (a pasted tab or line break) and bytes of
-// no whole UTF-8 character (they would draw as boxes) are dropped.
-void append_typed(PlayerSlot* slot, const char* typed) {
-    size_t length = std::strlen(slot->name);
-    const char* p = typed;
-    size_t left = std::strlen(typed);
-    while (left > 0) {
-        const size_t n = utf8_char_length(p, left);
-        if (n == 0 || !is_name_byte(static_cast<unsigned char>(*p))) {
-            p++;
-            left--;
-            continue;
-        }
-        if (length + n > static_cast<size_t>(kNameBytes)) break;
-        std::memcpy(slot->name + length, p, n);
-        length += n;
-        slot->name[length] = 0;
-        p += n;
-        left -= n;
-    }
-}
-
 void remove_last_character(PlayerSlot* slot) {
     size_t length = std::strlen(slot->name);
     while (length > 0) {
@@ -73,7 +49,7 @@ void name_field(App* app, int32_t side, float x) {
     FrameInput* in = &app->input;
     const int32_t mine = side + 1;
     if (setup->editing_name == mine) {
-        append_typed(slot, in->text);
+        append_to_name(slot, in->text);
         for (int32_t i = 0; i < in->backspaces && slot->name[0]; i++) remove_last_character(slot);
         if (in->key == SDLK_TAB || in->key == SDLK_RETURN || in->key == SDLK_ESCAPE ||
             in->key == SDLK_KP_ENTER) {
