@@ -225,6 +225,10 @@ void show_toast(App* app, const char* format, ...) {
 }
 
 void pref_file_path(const App* app, const char* name, char* out, size_t out_size) {
+    if (app->no_pref_folder) {
+        if (out_size > 0) out[0] = 0;
+        return;
+    }
     join_path(app->pref_dir, name, out, out_size);
 }
 

@@ -32,26 +32,6 @@ void end_editing(App* app) {
     app->setup.editing_name = 0;
 }
 
-// Appends typed text while the name is shorter than the limit, whole characters only, so a
-// name never ends in half a character. Control bytes (a pasted tab or line break) are dropped.
-void append_typed(PlayerSlot* slot, const char* typed) {
-    size_t length = std::strlen(slot->name);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(typed);
-    while (*p) {
-        if (!is_name_byte(*p)) {
-            p++;
-            continue;
-        }
-        size_t n = 1;
-        while ((p[n] & 0xC0) == 0x80) n++;
-        if (length + n > static_cast<size_t>(kNameBytes)) break;
-        std::memcpy(slot->name + length, p, n);
-        length += n;
-        slot->name[length] = 0;
-        p += n;
-    }
-}
-
 void remove_last_character(PlayerSlot* slot) {
     size_t length = std::strlen(slot->name);
     while (length > 0) {
@@ -69,7 +49,7 @@ void name_field(App* app, int32_t side, float x) {
     FrameInput* in = &app->input;
     const int32_t mine = side + 1;
     if (setup->editing_name == mine) {
-        append_typed(slot, in->text);
+        append_to_name(slot, in->text);
         for (int32_t i = 0; i < in->backspaces && slot->name[0]; i++) remove_last_character(slot);
         if (in->key == SDLK_TAB || in->key == SDLK_RETURN || in->key == SDLK_ESCAPE ||
             in->key == SDLK_KP_ENTER) {

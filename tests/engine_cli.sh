@@ -86,7 +86,8 @@ check "solve finished" "value over game hunter" \
 long=$tables
 for k in 1 2 3 4 5; do long=$long/$(printf 'f%.0s' {1..220}); done
 mkdir -p "$long"
-commas=$(printf ',%.0s' {1..16400})
+# The longest list taken is 24575 bytes, the text of the longest history a game can hold.
+commas=$(printf ',%.0s' {1..24600})
 for args in "solve meadow" "best meadow perfect 1" "match meadow perfect easy 1 1"; do
     # shellcheck disable=SC2086
     "$engine" $args --tables "$long/tables" >/dev/null 2>"$err"; rc=$?
@@ -95,7 +96,17 @@ done
 for args in "solve meadow" "best meadow easy 1" "best meadow perfect 1"; do
     # shellcheck disable=SC2086
     "$engine" $args "c3-c4$commas" "zz-zz" --tables "$tables" >/dev/null 2>"$err"; rc=$?
-    check "long move list: $args" "2 move list too long: more than 16383 bytes" "$rc $(cat "$err")"
+    check "long move list: $args" "2 move list too long: more than 24575 bytes" "$rc $(cat "$err")"
+done
+# One argument: taken up to the limit, refused one byte past it.
+at_limit="c3-c4${commas:0:24570}"
+check "move list at the limit" "side 0 jumping - winner -1 reason 0 flock 8 plies 1 count 1" \
+    "$("$engine" moves meadow "$at_limit" | sed -n 2p)"
+for args in "moves meadow" "perft meadow 1"; do
+    # shellcheck disable=SC2086
+    "$engine" $args "$at_limit," >/dev/null 2>"$err"; rc=$?
+    check "move list past the limit: $args" "2 move list too long: more than 24575 bytes" \
+        "$rc $(cat "$err")"
 done
 check "nothing built for refusals" "" "$(find "$tables" -type f)"
 rm -rf "${tables:?}/ffff"*

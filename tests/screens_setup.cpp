@@ -109,6 +109,15 @@ TEST_F(SetupScreen, TypedControlBytesAreDropped) {
     EXPECT_STREQ(name(0), "Reynard abcdefghijklmnop");
 }
 
+// Bytes of no whole UTF-8 character would draw as boxes: they never reach the name either.
+TEST_F(SetupScreen, TypedBrokenCharactersAreDropped) {
+    click(400.0f, 250.0f);
+    type("R\xff"
+         "e\x80y\xc3");
+    type("n\xed\xa0\x80\xc3\xa9");
+    EXPECT_STREQ(name(0), "Reyn\xc3\xa9");
+}
+
 // "Start game" asks before it throws away a game with a move and no winner; not for a game
 // without a move, a finished one, or a lesson. While it asks the screen takes no clicks;
 // "Keep playing" (or Escape) goes back to the game, "Leave it" starts the new one.
