@@ -40,6 +40,10 @@ struct FrameInput {
     int32_t released;
     int32_t right_click;
     int32_t held;
+    // Where the left button last went down, kept until it goes down again: a release is a click
+    // only on a control that holds both this and the pointer.
+    float press_x;
+    float press_y;
     float wheel;
     int32_t key;
     uint32_t key_mod; // the modifier keys (SDL_Keymod) held with that key, from its own event
@@ -89,6 +93,8 @@ extern ScreenRow screen_table[kScreenCount];
 
 // Clears what lasts one frame; the pointer and the held button carry over.
 void reset_frame_input(FrameInput* input);
+// The left button goes down where the pointer is, in this frame.
+void press_left_button(FrameInput* input);
 // Takes one platform event into the frame input (full-screen keys act at once).
 void handle_event(App* app, SDL_Event* event);
 

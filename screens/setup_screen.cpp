@@ -78,8 +78,9 @@ void name_field(App* app, int32_t side, float x) {
         redraw_at(app, (app->now / 500 + 1) * 500); // the caret's next blink
         return;
     }
-    if ((over && in->released) || (hit & focus_activated)) {
-        if (over) in->released = 0;
+    const int clicked = released_in_rect(app, x, 220.0f, 800.0f, 64.0f);
+    if (clicked || (hit & focus_activated)) {
+        if (clicked) in->released = 0;
         if (setup->editing_name) end_editing(app);
         setup->editing_name = mine;
         if (is_default_name(slot->name)) slot->name[0] = 0;
@@ -140,8 +141,9 @@ void draw_player_panel_contents(App* app, int32_t side, float x) {
         draw_text_centered(r, cx + 92.5f, 794.0f, 1.7f, chosen ? kMainText : kDimText, "%s",
                            look_name(kind, i));
         const int keyed = focus_stop(app, cx, 480.0f, 185.0f, 350.0f) & focus_activated;
-        if ((over && app->input.released) || keyed) {
-            if (over) app->input.released = 0;
+        const int clicked = released_in_rect(app, cx, 480.0f, 185.0f, 350.0f);
+        if (clicked || keyed) {
+            if (clicked) app->input.released = 0;
             slot->look = i;
             play_sound(sound_place);
         }
@@ -172,9 +174,12 @@ void setup_screen(App* app) {
     }
     end_backdrop(r);
     refresh_default_names(app);
-    // A click outside the field being edited ends the editing and still acts where it landed.
+    // A click outside the field being edited ends the editing and still acts where it landed;
+    // a press in the field dragged out of it is no such click.
+    const float edited_x = field_x(setup->editing_name);
     if (in->released && setup->editing_name &&
-        !pointer_in_rect(app, field_x(setup->editing_name), 220.0f, 800.0f, 64.0f)) {
+        !pointer_in_rect(app, edited_x, 220.0f, 800.0f, 64.0f) &&
+        !press_in_rect(app, edited_x, 220.0f, 800.0f, 64.0f)) {
         end_editing(app);
     }
     draw_player_panel_contents(app, kHunter, 80.0f);
@@ -190,8 +195,9 @@ void setup_screen(App* app) {
         }
         draw_small_board(app, i, x, 892.0f, 160.0f);
         const int keyed = focus_stop(app, x, 892.0f, 160.0f, 160.0f) & focus_activated;
-        if ((over && in->released) || keyed) {
-            if (over) in->released = 0;
+        const int clicked = released_in_rect(app, x, 892.0f, 160.0f, 160.0f);
+        if (clicked || keyed) {
+            if (clicked) in->released = 0;
             setup->variant = i;
             play_sound(sound_click);
         }

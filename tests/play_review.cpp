@@ -329,6 +329,34 @@ TEST_F(PlayReview, TheListScrollsAndTakesClicks) {
     EXPECT_EQ(move_list_top(), turns + 2 - rows);
 }
 
+// A line of the list takes a release only after a press on the same line.
+TEST_F(PlayReview, ALineTakesOnlyAReleaseAfterAPressOnIt) {
+    struct Case {
+        const char* what;
+        int32_t press_row, release_row, reviewed;
+    };
+    const Case cases[] = {
+        {"line 2", 1, 1, 2},
+        {"line 2 to line 3", 1, 2, 0},
+        {"the board to line 2", -1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_app();
+        start(0, "hh", kMeadowGame);
+        step();
+        ASSERT_EQ(move_list_top(), 0);
+        if (c.press_row >= 0) {
+            press(line_x(), line_y(c.press_row));
+        } else {
+            press(960.0f, 540.0f);
+        }
+        hover(line_x(), line_y(c.release_row));
+        release(line_x(), line_y(c.release_row));
+        EXPECT_EQ(reviewed_turn(&g_app), c.reviewed);
+    }
+}
+
 // A row of buttons under the list takes its height off the list's bottom: fewer lines, the
 // latest one still in view, nothing drawn where the buttons go.
 TEST_F(PlayReview, ARowOfButtonsUnderTheListShortensIt) {
