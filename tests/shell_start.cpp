@@ -10,6 +10,7 @@
 #include "app/start.h"
 #include "rules/turns.h"
 #include "store/settings.h"
+#include "tests/canvas.h"
 #include "tests/log_capture.h"
 #include "tests/long_game.h"
 #include "tests/scratch.h"
@@ -33,6 +34,12 @@ int start(std::vector<std::string> words, Options* options, int* status) {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     return app_start(static_cast<int>(words.size()), argv.data(), options, status);
+}
+
+// The program's own shutdown, then the platform back for the tests that follow.
+void stop(Options* options) {
+    app_stop(&g_app, options);
+    restart_headless_platform();
 }
 
 // A run that must end before its frames: the exit status the program ends with.
@@ -86,7 +93,7 @@ TEST(ShellStart, ALongGamePlaysWholeFromTheCommandLine) {
         EXPECT_EQ(quiet.count_starting("not a legal move"), 0);
         EXPECT_EQ(g_app.position.move_count, game->move_count);
         EXPECT_EQ(g_app.position.end_reason, game->end_reason);
-        app_stop(&g_app, &options);
+        stop(&options);
     }
     static const App fresh{};
     g_app = fresh;
@@ -118,7 +125,7 @@ TEST(ShellStart, TooLongPerUserFolderRunsWithoutSaving) {
                       "...");
         EXPECT_EQ(quiet.count_starting("the per-user folder name is too long: "), 1);
         g_settings.volume = 3; // a change that the end of a run would write
-        app_stop(&g_app, &options);
+        stop(&options);
     }
     std::filesystem::current_path(kept_working);
     std::vector<std::string> files;
@@ -158,6 +165,7 @@ TEST(ShellStart, StartOneFrameStop) {
 
     app_stop(&g_app, &options);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    restart_headless_platform();
     std::copy(std::begin(kept), std::end(kept), screen_table);
 }
 
