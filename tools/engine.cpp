@@ -14,7 +14,7 @@ int engine_usage() {
                  "best VARIANT LEVEL SEED [MOVES] [--seconds S | --nodes N] [--tables DIR] | "
                  "bench [DEPTH] | "
                  "match VARIANT HUNTER_LEVEL FLOCK_LEVEL GAMES SEED [--seconds S] [--tables DIR] | "
-                 "solve meadow [MOVES] [--tables DIR] [--progress] | "
+                 "solve meadow [MOVES] [--tables DIR] [--progress] [--check] | "
                  "solve meadow --stats [--tables DIR] [--progress] | "
                  "analyse VARIANT MOVES [--from TURN] [--search] [--nodes N] [--tables DIR]\n");
     return 2;
@@ -209,8 +209,11 @@ static int engine_help() {
         "  bench [DEPTH]                      search speed on fixed positions\n"
         "  match VARIANT HUNTER_LEVEL FLOCK_LEVEL GAMES SEED [--seconds S]\n"
         "                                     computer against computer, with the results\n"
-        "  solve meadow [MOVES] [--progress]  the solved meadow's value of the position\n"
-        "                                     and of every move (--stats: table counts)\n"
+        "  solve meadow [MOVES] [--progress] [--check]\n"
+        "                                     the solved meadow's value of the position\n"
+        "                                     and of every move (--stats: table counts;\n"
+        "                                     --check: every block checked, a damaged\n"
+        "                                     table built again)\n"
         "  analyse VARIANT MOVES [--from TURN] [--search] [--nodes N]\n"
         "                                     every turn judged: ok, ? or ??, and the\n"
         "                                     better turn; the meadow by its tables\n"
