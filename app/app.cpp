@@ -44,6 +44,13 @@ void reset_frame_input(FrameInput* input) {
     input->text[0] = 0;
 }
 
+void press_left_button(FrameInput* input) {
+    input->held = 1;
+    input->pressed = 1;
+    input->press_x = input->mouse_x;
+    input->press_y = input->mouse_y;
+}
+
 static void toggle_fullscreen(App* app) {
     g_settings.fullscreen = !g_settings.fullscreen;
     settings_changed(app);
@@ -98,8 +105,7 @@ void handle_event(App* app, SDL_Event* event) {
             const int down = event->type == SDL_EVENT_MOUSE_BUTTON_DOWN;
             if (event->button.button == SDL_BUTTON_LEFT) {
                 if (down) {
-                    input->held = 1;
-                    input->pressed = 1;
+                    press_left_button(input);
                 } else {
                     input->released = 1;
                     input->held = 0;
@@ -225,6 +231,10 @@ void show_toast(App* app, const char* format, ...) {
 }
 
 void pref_file_path(const App* app, const char* name, char* out, size_t out_size) {
+    if (app->no_pref_folder) {
+        if (out_size > 0) out[0] = 0;
+        return;
+    }
     join_path(app->pref_dir, name, out, out_size);
 }
 

@@ -40,6 +40,10 @@ struct FrameInput {
     int32_t released;
     int32_t right_click;
     int32_t held;
+    // Where the left button last went down, kept until it goes down again: a release is a click
+    // only on a control that holds both this and the pointer.
+    float press_x;
+    float press_y;
     float wheel;
     int32_t key;
     uint32_t key_mod; // the modifier keys (SDL_Keymod) held with that key, from its own event
@@ -56,6 +60,9 @@ struct App {
     char asset_root[900];
     char pref_dir[900];
     int32_t pref_read_only; // a screenshot of the per-user folder: read it, never write to it
+    // The per-user folder's name was too long to hold: nothing is read from or written to any
+    // folder in this run (pref_read_only is set too).
+    int32_t no_pref_folder;
     FrameInput input;
     uint64_t now;
     GameSetup setup;
@@ -86,6 +93,8 @@ extern ScreenRow screen_table[kScreenCount];
 
 // Clears what lasts one frame; the pointer and the held button carry over.
 void reset_frame_input(FrameInput* input);
+// The left button goes down where the pointer is, in this frame.
+void press_left_button(FrameInput* input);
 // Takes one platform event into the frame input (full-screen keys act at once).
 void handle_event(App* app, SDL_Event* event);
 
@@ -112,8 +121,12 @@ void draw_toast(App* app);
 void show_toast(App* app, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // The "--saves" folder plus "/" ("" for an empty value: the working folder), else the per-user
-// folder (asked for only then), else "". 0 after logging when the "--saves" folder is too long.
-int find_pref_dir(App* app, const char* saves);
+// folder (asked for only then), else "". 0 after logging when a name is too long for pref_dir:
+// a "--saves" folder, or the per-user folder, which then sets no_pref_folder and pref_read_only
+// and writes the start of its name into refused (when given).
+int find_pref_dir(App* app, const char* saves, char* refused = nullptr, size_t refused_size = 0);
+// pref_dir followed by name, cut to out_size; "" while there is no folder (no_pref_folder), so
+// that nothing is read from the working folder instead.
 void pref_file_path(const App* app, const char* name, char* out, size_t out_size);
 void apply_display_settings(App* app);
 // After a change of the settings: applies them and writes the settings file (unless the

@@ -73,9 +73,14 @@ void scripted_click_gap(const char** cursor, int press, uint64_t gap) {
         board_point_position(play_board_placement(app->position.variant), point, &input->mouse_x,
                              &input->mouse_y);
     }
-    input->held = press ? 1 : 0;
-    input->pressed = press ? 1 : 0;
-    input->released = press ? 0 : 1;
+    input->pressed = 0;
+    input->released = 0;
+    input->held = 0;
+    if (press) {
+        press_left_button(input);
+    } else {
+        input->released = 1;
+    }
     run_unseen_frame();
     app->now += gap;
     input->pressed = 0;

@@ -16,12 +16,14 @@
 #include "board/looks.h"
 #include "draw/png.h"
 #include "draw/text.h"
+#include "draw/utf8.h"
 #include "play/analysis.h"
 #include "play/anim.h"
 #include "play/setup.h"
 #include "play/solve_run.h"
 #include "play/tables.h"
 #include "play/worker.h"
+#include "rules/turns.h"
 #include "screens/tutorial_screen.h"
 #include "store/autosave.h"
 #include "store/path.h"
@@ -54,7 +56,14 @@ static void find_asset_root(char* out, size_t out_size) {
     std::snprintf(out, out_size, "%s", QM_BUILD_ASSET_ROOT);
 }
 
-int find_pref_dir(App* app, const char* saves) {
+// How much of a folder name too long to use a message repeats: whole characters only.
+static int shown_start(const char* folder, size_t bytes) {
+    return static_cast<int>(utf8_cut(folder, std::strlen(folder), bytes));
+}
+
+int find_pref_dir(App* app, const char* saves, char* refused, size_t refused_size) {
+    app->no_pref_folder = 0;
+    if (refused_size > 0) refused[0] = 0;
     // With "--saves" the per-user folder is not asked for, so that runs with their own folder
     // never create or touch it.
     if (saves) {
@@ -62,14 +71,25 @@ int find_pref_dir(App* app, const char* saves) {
         // "/" appended to it would be the root of the file system.
         if (join_path(saves, saves[0] ? "/" : "", app->pref_dir, sizeof app->pref_dir)) return 1;
         // Cut, the name would be another folder, and the files would go there.
-        SDL_Log("saves folder name too long: %.60s...", saves);
+        SDL_Log("saves folder name too long: %.*s...", shown_start(saves, 60), saves);
         app->pref_dir[0] = 0;
         return 0;
     }
     char* pref = SDL_GetPrefPath("Quillmarsh", "Quillmarsh");
-    std::snprintf(app->pref_dir, sizeof app->pref_dir, "%s", pref ? pref : "");
+    const int fits = join_path(pref ? pref : "", "", app->pref_dir, sizeof app->pref_dir);
+    if (!fits) {
+        // Cut, it would name a folder beside it and files in it such as "Quillmasettings.txt":
+        // the run goes on without one, and the working folder is no stand-in for it.
+        SDL_Log("the per-user folder name is too long: %.*s...", shown_start(pref, 60), pref);
+        if (refused_size > 0) {
+            std::snprintf(refused, refused_size, "%.*s", shown_start(pref, refused_size - 1), pref);
+        }
+        app->pref_dir[0] = 0;
+        app->no_pref_folder = 1;
+        app->pref_read_only = 1;
+    }
     SDL_free(pref);
-    return 1;
+    return fits;
 }
 
 int make_saves_folder(const char* folder) {
@@ -106,10 +126,8 @@ static void load_icon(App* app) {
 
 // "--moves": words split at spaces and commas, each played if it is a legal move.
 static void play_scripted_moves(App* app, const char* moves) {
-    char list[4096];
-    std::snprintf(list, sizeof list, "%s", moves);
     MoveWord refused;
-    for (const char* rest = list; !play_move_words(app->position, rest, &refused);
+    for (const char* rest = moves; !play_move_words(app->position, rest, &refused);
          rest = refused.start + refused.length) {
         SDL_Log("not a legal move: %.*s", static_cast<int>(refused.length), refused.start);
     }
@@ -243,6 +261,11 @@ int app_start(int argc, char** argv, Options* options_out, int* status) {
     Options& options = *options_out;
     *status = 2;
     if (!parse_options(argc, argv, &options)) return 0;
+    // Longer than any game's moves: a cut list would end inside a word and play another game.
+    if (options.moves && !move_list_fits(options.moves)) {
+        SDL_Log("move list too long: more than %d bytes", kMoveListMost);
+        return 0;
+    }
     *status = 1;
     const int shot = options.shot != nullptr;
     // A "--saves" folder that cannot be used ends the run before anything has started: every
@@ -265,8 +288,9 @@ int app_start(int argc, char** argv, Options* options_out, int* status) {
         prefetch_variant_art(options.variant ? variant_by_id(options.variant) : variant_meadow);
 
     // The settings first: the window opens as it was left.
-    if (!options.saves) find_pref_dir(app, nullptr);
-    load_settings(app->pref_dir);
+    char refused[32] = "";
+    if (!options.saves) find_pref_dir(app, nullptr, refused, sizeof refused);
+    if (!app->no_pref_folder) load_settings(app->pref_dir);
     SDL_Rect displays[16];
     const WindowPlace place =
         window_place(g_settings, displays, shot ? 0 : display_areas(displays, 16));
@@ -329,13 +353,17 @@ int app_start(int argc, char** argv, Options* options_out, int* status) {
     // start took.
     app->now = shot ? kShotClockStart : SDL_GetTicks();
     apply_command_line(app, &options);
+    // After the command-line game, which clears the Toast.
+    if (app->no_pref_folder) {
+        show_toast(app, "Nothing is saved: the per-user folder name is too long: %s...", refused);
+    }
     *status = 0;
     return 1;
 }
 
 void app_stop(App* app, const Options* options) {
     // The window's last size and place, which change too often to be written as they change.
-    if (!options->shot && settings_unsaved()) save_settings(app->pref_dir);
+    if (!options->shot && !app->pref_read_only && settings_unsaved()) save_settings(app->pref_dir);
     stop_worker(app);
     solve_run_cancel();
     analysis_free();
@@ -345,6 +373,9 @@ void app_stop(App* app, const Options* options) {
     if (!options->shot) sound_shutdown();
     text_shutdown();
     SDL_Quit();
+    // Freed with the platform: a later start must not find them.
+    app->window = nullptr;
+    app->renderer = nullptr;
 }
 
 int app_main(int argc, char** argv) {

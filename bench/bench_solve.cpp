@@ -1,5 +1,5 @@
-// The solver's tables once built (`make tables`): opening them (mapping the four files and
-// checking their headers and indexes) and answering a `solve` query (the position and every
+// The solver's tables once built (`make tables`): opening them (the four files, their headers
+// and indexes read and checked) and answering a `solve` query (the position and every
 // move) with nothing decoded yet.
 // QM_SOLVE_TABLES names the folder; the default is the cache folder.
 #include <benchmark/benchmark.h>

@@ -31,6 +31,10 @@ uint32_t rect_id(float x, float y, float w, float h) {
     return hash ? hash : 1u;
 }
 
+int in_rect(float px, float py, float x, float y, float w, float h) {
+    return px >= x && px < x + w && py >= y && py < y + h;
+}
+
 int is_enter(int32_t key) {
     return key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE;
 }
@@ -70,7 +74,7 @@ int button(App* app, float x, float y, float w, float h, const char* label, int 
     }
     fill_round_rect(app->renderer, x, y, w, h, 12.0f, look.face);
     draw_label(app->renderer, x, y, w, h, h >= 60.0f ? 2.4f : 2.0f, look.label, label);
-    if (inside && app->input.released) {
+    if (enabled && released_in_rect(app, x, y, w, h)) {
         app->input.released = 0;
         if (click) play_sound(sound_click);
         return 1;
@@ -176,9 +180,16 @@ void focus_hide(App* app) {
 }
 
 int pointer_in_rect(const App* app, float x, float y, float w, float h) {
-    const float px = app->input.mouse_x;
-    const float py = app->input.mouse_y;
-    return px >= x && px < x + w && py >= y && py < y + h;
+    return in_rect(app->input.mouse_x, app->input.mouse_y, x, y, w, h);
+}
+
+int press_in_rect(const App* app, float x, float y, float w, float h) {
+    return in_rect(app->input.press_x, app->input.press_y, x, y, w, h);
+}
+
+int released_in_rect(const App* app, float x, float y, float w, float h) {
+    return app->input.released && pointer_in_rect(app, x, y, w, h) &&
+           press_in_rect(app, x, y, w, h);
 }
 
 int ui_button(App* app, float x, float y, float w, float h, const char* label, int enabled) {

@@ -1,5 +1,5 @@
 // Immediate-mode widgets: drawn every frame, a click is the left button's release over an
-// enabled widget, and the first widget that acts clears the release.
+// enabled widget that its press began on, and the first widget that acts clears the release.
 //
 // The keyboard focus: every enabled control of a frame passes through focus_stop (buttons and
 // choice rows do it themselves), in reading order. Tab and Shift+Tab (and the arrow keys, where
@@ -71,6 +71,11 @@ void focus_hide(App* app);
 
 // 1 when x <= mouse_x < x + w and y <= mouse_y < y + h.
 int pointer_in_rect(const App* app, float x, float y, float w, float h);
+// The same test for where the left button last went down.
+int press_in_rect(const App* app, float x, float y, float w, float h);
+// A click on the rectangle: the left button came up over it in this frame after going down over
+// it (in this frame or an earlier one). A press elsewhere dragged onto it is no click.
+int released_in_rect(const App* app, float x, float y, float w, float h);
 // Draws a button; 1 when it was clicked this frame (plays "click"). label is not a format.
 int ui_button(App* app, float x, float y, float w, float h, const char* label, int enabled);
 // count equal buttons; the one at *selected is filled in the accent colour, a click stores its

@@ -185,7 +185,14 @@ void analysis_start(const Position& game, int32_t threads, uint64_t nodes) {
             return;
         }
         if (a.exact) {
-            if (!run_exact(*reader)) a.failed_state = 1;
+            if (run_exact(*reader)) return;
+            // Damaged tables are closed (and said to be so): the search judges the game.
+            if (!game_tables_failed()) {
+                a.failed_state = 1;
+                return;
+            }
+            analysis_free();
+            analysis_start(game, threads, nodes);
             return;
         }
     }

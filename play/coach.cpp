@@ -28,7 +28,7 @@ Coach g_coach;
 // The meadow's offer stands while its tables are missing, and while a build runs.
 int offers_solving(const App* app) {
     if (app->position.variant != variant_meadow) return 0;
-    return solve_run_poll() == solve_running || !game_tables();
+    return solve_run_state() == solve_running || !game_tables();
 }
 
 void sync_marks(const App* app) {
@@ -74,6 +74,10 @@ void coach_before_list(App* app) {
 
 void coach_after_banner(App* app, int enabled) {
     solve_run_frame(app);
+    if (game_tables_take_report()) {
+        show_toast(app, "The solved tables are damaged: solve the Summer Meadow again from the "
+                        "review");
+    }
     const int32_t rows = coach_rows(app);
     if (rows == 0) return;
     SDL_Renderer* r = app->renderer;

@@ -118,6 +118,8 @@ void ask_hint(App* app) {
             show_hint(app, turn, words);
             return;
         }
+        // Damaged tables are closed (and said to be so): the search answers.
+        game_tables_failed();
     }
     clear_marks(app);
     copy_live_position(g_hint.position, position);

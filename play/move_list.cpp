@@ -98,11 +98,15 @@ float line_width(const MoveListBox& box, int32_t count, int32_t rows) {
     return box.w - 20.0f - (count > rows ? kBarWidth + 8.0f : 0.0f);
 }
 
-// The row under the pointer, or -1.
-int32_t row_under_pointer(const App* app, const MoveListBox& box, int32_t count, int32_t rows) {
+// The row under the pointer, or -1; with clicked, the row clicked in this frame.
+int32_t row_under_pointer(const App* app, const MoveListBox& box, int32_t count, int32_t rows,
+                          int clicked = 0) {
     const float w = line_width(box, count, rows);
     for (int32_t row = 0; row < rows && list.top + row < count; row++) {
-        if (pointer_in_rect(app, box.x + 10.0f, row_y(box, row), w, kMoveListLine - 2.0f)) {
+        const float y = row_y(box, row);
+        const float h = kMoveListLine - 2.0f;
+        if (clicked ? released_in_rect(app, box.x + 10.0f, y, w, h)
+                    : pointer_in_rect(app, box.x + 10.0f, y, w, h)) {
             return row;
         }
     }
@@ -121,7 +125,7 @@ void update_move_list(App* app, int enabled) {
     int32_t count = 0;
     game_turn_list(app->position, &count);
     if (enabled && app->input.released) {
-        const int32_t row = row_under_pointer(app, box, count, rows);
+        const int32_t row = row_under_pointer(app, box, count, rows, 1);
         if (row >= 0) {
             app->input.released = 0;
             play_sound(sound_click);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "app/app.h"
+#include "draw/utf8.h"
 #include "play/leave_question.h"
 #include "play/setup.h"
 #include "rules/turns.h"
@@ -17,26 +18,33 @@ namespace {
 constexpr int kShownWord = 24; // bytes of a refused word that the Toast repeats
 
 struct PasteState {
-    char text[kMoveWordsSize + 1024];
+    char text[kMoveWordsSize]; // a move list of at most kMoveListMost bytes
     char words[kMoveWordsSize];
     Position trial;
 };
 
 PasteState paste;
 
-// The clipboard's text with its line breaks and tabs read as spaces.
-int take_clipboard_text() {
+// The clipboard's text with its line breaks and tabs read as spaces; a NUL byte ends it, as it
+// ends every text the platform hands over. 0 with a Toast when it holds no move list: no text,
+// no word at all, or more than any game's moves.
+int take_clipboard_text(App* app) {
     paste.text[0] = 0;
-    if (!SDL_HasClipboardText()) return 0;
-    char* clip = SDL_GetClipboardText();
-    if (!clip) return 0;
-    std::snprintf(paste.text, sizeof paste.text, "%s", clip);
+    char* clip = SDL_HasClipboardText() ? SDL_GetClipboardText() : nullptr;
+    const int fits = !clip || move_list_fits(clip);
+    if (clip && fits) std::snprintf(paste.text, sizeof paste.text, "%s", clip);
     SDL_free(clip);
+    if (!fits) {
+        show_toast(app, "Too many moves to paste: more than %d bytes", kMoveListMost);
+        return 0;
+    }
     int any = 0;
     for (char* c = paste.text; *c; c++) {
         if (*c == '\n' || *c == '\r' || *c == '\t') *c = ' ';
-        if (*c != ' ') any = 1;
+        if (*c != ' ' && *c != ',') any = 1;
     }
+    // Only separators would start a game without a move, which no one copied.
+    if (!any) show_toast(app, "The clipboard holds no moves");
     return any;
 }
 
@@ -52,12 +60,13 @@ void copy_moves(App* app) {
 }
 
 int paste_moves(App* app) {
-    if (!take_clipboard_text()) return 0;
+    if (!take_clipboard_text(app)) return 0;
     new_game(paste.trial, app->setup.variant);
     MoveWord refused{};
     if (!play_move_words(paste.trial, paste.text, &refused)) {
-        const int length = refused.length < kShownWord ? refused.length : kShownWord;
-        show_toast(app, "Not a legal move: %.*s", length, refused.start ? refused.start : "");
+        const int length = static_cast<int>(
+            utf8_cut(refused.start, static_cast<size_t>(refused.length), kShownWord));
+        show_toast(app, "Not a legal move: %.*s", length, refused.start);
         return 0;
     }
     if (game_in_progress(app)) {

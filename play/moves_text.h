@@ -8,8 +8,9 @@ struct App;
 void copy_moves(App* app);
 // Ctrl+V on the title and setup screens: the clipboard's words are played on a new game of the
 // setup's variant and players. A word that is not a legal move there is refused with the Toast
-// "Not a legal move: %s" and nothing starts; over a game in progress the leave question is
-// asked first. 1 when a game started or the question was asked.
+// "Not a legal move: %s" and nothing starts; so is a text without a word ("The clipboard holds
+// no moves") or longer than kMoveListMost. Over a game in progress the leave question is asked
+// first. 1 when a game started or the question was asked.
 int paste_moves(App* app);
 // Ctrl+V in this frame: the key is taken and the clipboard pasted as paste_moves does.
 void paste_on_ctrl_v(App* app);

@@ -1,7 +1,11 @@
 // Who plays each side and the setup screen's choices: plain records, for the save files too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "draw/utf8.h"
 
 constexpr int kNameBytes = 24; // longest name kept, in bytes
 
@@ -23,3 +27,25 @@ struct GameSetup {
     int32_t variant;
     int32_t editing_name; // 0 none, 1 or 2: slot 0 or slot 1 takes typed text
 };
+
+// Appends text to slot's name while it stays within kNameBytes, whole characters only; control
+// bytes and bytes of no whole UTF-8 character (they would draw as boxes) are dropped. Typed
+// names and the names of save files go through it.
+inline void append_to_name(PlayerSlot* slot, const char* text) {
+    size_t length = std::strlen(slot->name);
+    size_t left = std::strlen(text);
+    while (left > 0) {
+        const size_t n = utf8_char_length(text, left);
+        if (n == 0 || !is_name_byte(static_cast<unsigned char>(*text))) {
+            text++;
+            left--;
+            continue;
+        }
+        if (length + n > static_cast<size_t>(kNameBytes)) break;
+        std::memcpy(slot->name + length, text, n);
+        length += n;
+        slot->name[length] = 0;
+        text += n;
+        left -= n;
+    }
+}

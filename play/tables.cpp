@@ -9,7 +9,8 @@ namespace {
 struct GameTables {
     SolveTables* tables;
     SolveReader* reader;
-    int looked; // looked for since the last retry
+    int looked;   // looked for since the last retry
+    int reported; // found damaged, not yet said
     int own_dir;
     char dir[kTablesDirSize];
     double open_ms;
@@ -60,6 +61,20 @@ void game_tables_retry() {
     if (!g_tables.tables) g_tables.looked = 0;
 }
 
+int game_tables_failed() {
+    if (!g_tables.reader || !g_tables.reader->failed) return 0;
+    game_tables_close();
+    g_tables.looked = 1;
+    g_tables.reported = 1;
+    return 1;
+}
+
+int game_tables_take_report() {
+    const int reported = g_tables.reported;
+    g_tables.reported = 0;
+    return reported;
+}
+
 void game_tables_close() {
     reader_free(g_tables.reader);
     tables_free(g_tables.tables);
@@ -70,6 +85,7 @@ void game_tables_close() {
 
 void game_tables_use_dir(const char* dir) {
     game_tables_close();
+    g_tables.reported = 0;
     g_tables.own_dir = dir != nullptr;
     if (dir) std::snprintf(g_tables.dir, sizeof g_tables.dir, "%s", dir);
 }

@@ -46,6 +46,12 @@ void move_selected(App* app, Point target) {
     if (play_move(app->position, move)) after_move(app, dragged);
 }
 
+// Where the left button last went down was on the board's square.
+int pressed_on_board(const App* app) {
+    const BoardPlacement board = play_board_placement(app->position.variant);
+    return press_in_rect(app, board.x, board.y, board.size, board.size);
+}
+
 void release_on_selected(App* app) {
     PlayState* play = &app->play;
     if (play->dragging) {
@@ -141,12 +147,15 @@ void handle_board_pointer(App* app) {
         return;
     }
     if (!in.released || s == -1) return;
-    if (h == s) {
+    // A press that began off the board (on a button, a panel) makes no click on it: its release
+    // only ends a drag, as one off the board does.
+    const Point target = pressed_on_board(app) ? h : -1;
+    if (target == s) {
         release_on_selected(app);
-    } else if (h == -1) {
+    } else if (target == -1) {
         play->dragging = 0;
     } else {
-        move_selected(app, h);
+        move_selected(app, target);
     }
 }
 

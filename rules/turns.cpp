@@ -126,3 +126,7 @@ size_t game_move_words(const Position& position, char* out, size_t size) {
     }
     return total;
 }
+
+int32_t move_list_fits(const char* text) {
+    return strnlen(text, kMoveListMost + 1) <= static_cast<size_t>(kMoveListMost);
+}

@@ -15,6 +15,14 @@ constexpr int kMaxTurnMoves = kMaxTurnTaken + 1;  // each jump, then the stop mo
 constexpr int kTurnTextSize = 3 * kMaxTurnPoints + 1;
 // Room for every move of any game as words: five letters and a space or the closing zero each.
 constexpr int kMoveWordsSize = 6 * kMaxHistory;
+// The longest move list taken anywhere (pasted, on the command line, by the engine), in bytes:
+// the text of the longest history a game can hold, as game_move_words writes it, one word a move
+// (a capture chain is a word for each jump). The rules end a game far sooner (100 moves without
+// a capture end it), but the history is the bound that holds for every Position. A longer list
+// is refused, never cut.
+constexpr int kMoveListMost = kMoveWordsSize - 1;
+// 1 when text is no longer than kMoveListMost; reads at most one byte past that.
+int32_t move_list_fits(const char* text);
 
 // What a review of a game says of a turn: written "ok", "?" and "??".
 enum TurnVerdict : int32_t { verdict_ok = 0, verdict_mistake = 1, verdict_blunder = 2 };

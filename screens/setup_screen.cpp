@@ -32,26 +32,6 @@ void end_editing(App* app) {
     app->setup.editing_name = 0;
 }
 
-// Appends typed text while the name is shorter than the limit, whole characters only, so a
-// name never ends in half a character. Control bytes (a pasted tab or line break) are dropped.
-void append_typed(PlayerSlot* slot, const char* typed) {
-    size_t length = std::strlen(slot->name);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(typed);
-    while (*p) {
-        if (!is_name_byte(*p)) {
-            p++;
-            continue;
-        }
-        size_t n = 1;
-        while ((p[n] & 0xC0) == 0x80) n++;
-        if (length + n > static_cast<size_t>(kNameBytes)) break;
-        std::memcpy(slot->name + length, p, n);
-        length += n;
-        slot->name[length] = 0;
-        p += n;
-    }
-}
-
 void remove_last_character(PlayerSlot* slot) {
     size_t length = std::strlen(slot->name);
     while (length > 0) {
@@ -69,7 +49,7 @@ void name_field(App* app, int32_t side, float x) {
     FrameInput* in = &app->input;
     const int32_t mine = side + 1;
     if (setup->editing_name == mine) {
-        append_typed(slot, in->text);
+        append_to_name(slot, in->text);
         for (int32_t i = 0; i < in->backspaces && slot->name[0]; i++) remove_last_character(slot);
         if (in->key == SDLK_TAB || in->key == SDLK_RETURN || in->key == SDLK_ESCAPE ||
             in->key == SDLK_KP_ENTER) {
@@ -98,8 +78,9 @@ void name_field(App* app, int32_t side, float x) {
         redraw_at(app, (app->now / 500 + 1) * 500); // the caret's next blink
         return;
     }
-    if ((over && in->released) || (hit & focus_activated)) {
-        if (over) in->released = 0;
+    const int clicked = released_in_rect(app, x, 220.0f, 800.0f, 64.0f);
+    if (clicked || (hit & focus_activated)) {
+        if (clicked) in->released = 0;
         if (setup->editing_name) end_editing(app);
         setup->editing_name = mine;
         if (is_default_name(slot->name)) slot->name[0] = 0;
@@ -164,8 +145,9 @@ void draw_player_panel_contents(App* app, int32_t side, float x) {
         draw_text_centered_fit(r, cx + 92.5f, fitted_top(794.0f, 1.7f, name_scale), name_scale,
                                169.0f, chosen ? kMainText : kDimText, names[i]);
         const int keyed = focus_stop(app, cx, 480.0f, 185.0f, 350.0f) & focus_activated;
-        if ((over && app->input.released) || keyed) {
-            if (over) app->input.released = 0;
+        const int clicked = released_in_rect(app, cx, 480.0f, 185.0f, 350.0f);
+        if (clicked || keyed) {
+            if (clicked) app->input.released = 0;
             slot->look = i;
             play_sound(sound_place);
         }
@@ -196,9 +178,12 @@ void setup_screen(App* app) {
     }
     end_backdrop(r);
     refresh_default_names(app);
-    // A click outside the field being edited ends the editing and still acts where it landed.
+    // A click outside the field being edited ends the editing and still acts where it landed;
+    // a press in the field dragged out of it is no such click.
+    const float edited_x = field_x(setup->editing_name);
     if (in->released && setup->editing_name &&
-        !pointer_in_rect(app, field_x(setup->editing_name), 220.0f, 800.0f, 64.0f)) {
+        !pointer_in_rect(app, edited_x, 220.0f, 800.0f, 64.0f) &&
+        !press_in_rect(app, edited_x, 220.0f, 800.0f, 64.0f)) {
         end_editing(app);
     }
     draw_player_panel_contents(app, kHunter, 80.0f);
@@ -214,8 +199,9 @@ void setup_screen(App* app) {
         }
         draw_small_board(app, i, x, 892.0f, 160.0f);
         const int keyed = focus_stop(app, x, 892.0f, 160.0f, 160.0f) & focus_activated;
-        if ((over && in->released) || keyed) {
-            if (over) in->released = 0;
+        const int clicked = released_in_rect(app, x, 892.0f, 160.0f, 160.0f);
+        if (clicked || keyed) {
+            if (clicked) in->released = 0;
             setup->variant = i;
             play_sound(sound_click);
         }

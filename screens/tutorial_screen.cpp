@@ -130,7 +130,6 @@ struct Choice {
 
 void draw_right_panel(App* app, int32_t count, Choice* choice) {
     SDL_Renderer* r = app->renderer;
-    const FrameInput& in = app->input;
     draw_panel(r, 1510.0f, 30.0f, 380.0f, 610.0f, kPanelFill, kBorder);
     draw_text(r, 1534.0f, 50.0f, 2.8f, kMainText, "Tutorial");
 
@@ -144,7 +143,8 @@ void draw_right_panel(App* app, int32_t count, Choice* choice) {
         draw_small_board(app, i, x, 100.0f, 100.0f);
         const int keyed = focus_stop(app, x, 100.0f, 100.0f, 100.0f) & focus_activated;
         // The release stays for now; a choice made here clears it at the end of the frame.
-        if (((over && in.released) || keyed) && !current) {
+        const int clicked = released_in_rect(app, x, 100.0f, 100.0f, 100.0f);
+        if ((clicked || keyed) && !current) {
             choice->variant = i;
             choice->lesson = 0;
             choice->sound = 1;
@@ -172,7 +172,7 @@ void draw_right_panel(App* app, int32_t count, Choice* choice) {
                        y + 16.0f);
         }
         const int keyed = focus_stop(app, 1522.0f, y, 356.0f, 48.0f) & focus_activated;
-        if ((over && in.released) || keyed) {
+        if (released_in_rect(app, 1522.0f, y, 356.0f, 48.0f) || keyed) {
             choice->variant = tutorial.variant;
             choice->lesson = i;
             choice->sound = 1;

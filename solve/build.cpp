@@ -10,6 +10,8 @@
 #include <new>
 #include <thread>
 
+#include "solve/threads.h"
+
 namespace {
 
 // A slot while the layer is being built holds either a final value (kResolved set) or, for a
@@ -23,7 +25,6 @@ constexpr uint16_t kHasJumps = 0x80;   // a loss must also outlast the jumps' lo
 // alone (geese to move), for a geese win whose need is not yet known.
 constexpr uint8_t kNeedOpen = 0x80;
 
-constexpr int kMaxThreads = 64;
 constexpr uint64_t kChunk = 1 << 14;
 
 struct List {
@@ -91,13 +92,6 @@ template <class F> void set_chunk(const ListSet& set, uint64_t c, F f) {
     }
 }
 
-template <class F> void run_parallel(int threads, F f) {
-    std::thread pool[kMaxThreads];
-    for (int t = 1; t < threads; t++) pool[t] = std::thread([&f, t] { f(t); });
-    f(0);
-    for (int t = 1; t < threads; t++) pool[t].join();
-}
-
 struct Build {
     int count;
     uint64_t states;
@@ -110,8 +104,13 @@ struct Build {
     SolveProgress* progress;
     std::atomic<uint64_t> next_chunk;
     std::atomic<uint64_t> settled;
-    std::atomic<int> failed; // 1 out of memory, 2 a distance too long to store
+    std::atomic<int> failed; // 1 out of memory, 2 a distance too long to store, 3 no threads
 };
+
+// Runs f(thread) on the build's threads; one that cannot start fails the build.
+template <class F> void run_parallel(Build& b, F f) {
+    if (!run_threads(b.threads, f)) b.failed = 3;
+}
 
 void note(Build& b, double layer_share, bool force = false) {
     SolveProgress* p = b.progress;
@@ -139,7 +138,7 @@ void note(Build& b, double layer_share, bool force = false) {
 template <class F> void each_state(Build& b, double share0, double width, F f) {
     const uint64_t chunks = (b.states + kChunk - 1) / kChunk;
     b.next_chunk = 0;
-    run_parallel(b.threads, [&](int t) {
+    run_parallel(b, [&](int t) {
         for (;;) {
             const uint64_t c = b.next_chunk.fetch_add(1, std::memory_order_relaxed);
             if (c >= chunks) break;
@@ -167,7 +166,7 @@ template <class F> void each_state(Build& b, double share0, double width, F f) {
 template <class F> void each_entry(Build& b, const ListSet& set, F f) {
     const uint64_t chunks = (set.total + kChunk - 1) / kChunk;
     b.next_chunk = 0;
-    run_parallel(b.threads, [&](int t) {
+    run_parallel(b, [&](int t) {
         for (;;) {
             const uint64_t c = b.next_chunk.fetch_add(1, std::memory_order_relaxed);
             if (c >= chunks) break;
@@ -494,7 +493,7 @@ void finish(Build& b, SolveCounts& counts) {
     for (int side = 0; side < 2; side++) {
         b.next_chunk = 0;
         const uint64_t chunks = (b.states + kChunk - 1) / kChunk;
-        run_parallel(b.threads, [&](int) {
+        run_parallel(b, [&](int) {
             uint64_t mine[3] = {0, 0, 0};
             for (;;) {
                 const uint64_t c = b.next_chunk.fetch_add(1, std::memory_order_relaxed);
@@ -581,15 +580,17 @@ int solve_build_layer(int count, const SolveLookup& lower, int threads, SolveLay
     if (!failed) note(*b, 1.0, true);
     delete b;
     std::free(workers);
-    if (failed) {
+    if (!failed) return 1;
+    if (failed == 3) {
+        std::snprintf(error, error_size, "%s", kNoThreads);
+    } else {
         std::snprintf(error, error_size,
                       failed == 2 ? "a distance in the layer of %d geese is too long to store"
                                   : "not enough memory for the layer of %d geese",
                       count);
-        solve_free_layer(layer);
-        return 0;
     }
-    return 1;
+    solve_free_layer(layer);
+    return 0;
 }
 
 void solve_free_layer(SolveLayer& layer) {

@@ -1,4 +1,4 @@
-// Opening the tables: mapping the files, and building the layers that are missing or damaged.
+// Opening the tables: opening the files, and building the layers that are missing or damaged.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,15 +37,15 @@ bool dir_ready(const char* dir, char* error, size_t error_size) {
     }
 }
 
-// Whether a layer's file is mapped and whole (every block too with check_blocks), mapping it
-// if needed; else prints why (unless it is missing) and leaves it unmapped.
+// Whether a layer's file is open and whole (every block too with check_blocks), opening it if
+// needed; else prints why (unless it is missing) and leaves it closed.
 bool layer_ready(SolveTables& tables, int count, bool check_blocks) {
     SolveFile& file = tables.files[count];
     char path[1200];
     layer_path(tables, count, path, sizeof path);
     int missing = 0;
     char why[1400];
-    bool ok = file.map || table_read(path, count, file, &missing, why, sizeof why);
+    bool ok = file.ends || table_read(path, count, file, &missing, why, sizeof why);
     if (ok && check_blocks && !table_check_blocks(file)) {
         table_release(file);
         std::snprintf(why, sizeof why, "%s has a damaged block", path);
@@ -59,11 +59,7 @@ bool layer_ready(SolveTables& tables, int count, bool check_blocks) {
 bool hold_lower(SolveTables& tables, int count, char* error, size_t error_size) {
     for (int g = kSolveMinGeese; g < count; g++) {
         if (tables.raw[g].value[0]) continue;
-        if (!table_unpack(tables.files[g], g, tables.raw[g])) {
-            std::snprintf(error, error_size, "not enough memory to unpack the layer of %d geese",
-                          g);
-            return false;
-        }
+        if (!table_unpack(tables.files[g], g, tables.raw[g], error, error_size)) return false;
         tables.lookup.raw[g] = &tables.raw[g];
     }
     return true;
@@ -150,7 +146,7 @@ int tables_open(SolveTables& tables, int geese, int check_blocks, int show_progr
         progress.share_start += progress.share_width;
     }
     drop_raw(tables);
-    // Map what was written: the queries use the files, and this checks them whole.
+    // Open what was written: the queries use the files, and this checks them whole.
     double bytes = 0;
     for (int g = kSolveMinGeese; g <= geese; g++) {
         int missing = 0;
@@ -180,7 +176,7 @@ int tables_open_existing(SolveTables& tables, int geese, char* error, size_t err
     if (geese < kSolveMinGeese) geese = kSolveMinGeese;
     if (geese > kSolveMaxGeese) geese = kSolveMaxGeese;
     for (int g = kSolveMinGeese; g <= geese; g++) {
-        if (tables.files[g].map) continue;
+        if (tables.files[g].ends) continue;
         char path[1200];
         layer_path(tables, g, path, sizeof path);
         int missing = 0;

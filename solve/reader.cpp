@@ -1,5 +1,5 @@
-// Reading single states of open tables: each reader decodes the blocks it needs into a few
-// slots of its own, so that readers on several threads share nothing but the mapped files.
+// Reading single states of open tables: each reader reads and decodes the blocks it needs into a
+// few slots of its own, so that readers on several threads share nothing but the open files.
 #include <cstdlib>
 
 #include "solve/table.h"
@@ -16,14 +16,17 @@ const SolveBlock* block_for(SolveReader& reader, int count, int side, uint64_t i
     SolveBlock*& b = slots[next];
     next = (next + 1) % kCacheSlots;
     if (!b) b = static_cast<SolveBlock*>(std::malloc(sizeof(SolveBlock)));
-    if (!b) {
+    if (!reader.packed) reader.packed = static_cast<uint8_t*>(std::malloc(kPackedBlockBytes));
+    if (!b || !reader.packed) {
         reader.failed = 1;
         return nullptr;
     }
     b->id = -1;
     const SolveFile& file = reader.tables->files[count];
     // A layer that was not opened reads as a failure, like a damaged block.
-    b->n = file.map ? table_decode(file, count, side, static_cast<uint32_t>(id), b->raw) : 0;
+    b->n = file.ends
+               ? table_decode(file, count, side, static_cast<uint32_t>(id), reader.packed, b->raw)
+               : 0;
     if (!b->n) {
         reader.failed = 1;
         return nullptr;
@@ -50,6 +53,7 @@ void reader_free(SolveReader* reader) {
             for (SolveBlock* b : side) std::free(b);
         }
     }
+    std::free(reader->packed);
     std::free(reader);
 }
 

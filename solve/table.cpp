@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zstd.h>
@@ -15,7 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <thread>
+
+#include "solve/threads.h"
+
+static_assert(kPackedBlockBytes == ZSTD_COMPRESSBOUND(3 * kBlockStates));
 
 namespace {
 
@@ -92,8 +94,15 @@ uint32_t block_size(int count, uint32_t block) {
 }
 
 // A block's raw bytes: the high bytes of the values, their low bytes, then the needs. The
-// values change slowly along the index, so the planes compress far better than the pairs.
+// values change slowly along the index, so the planes compress far better than the pairs. A
+// layer without arrays is all draws.
 void pack_block(const SolveLayer& layer, int side, uint64_t begin, uint32_t n, uint8_t* raw) {
+    if (!layer.value[side]) {
+        static_assert(kDraw == 0);
+        std::memset(raw, 0, 2 * static_cast<size_t>(n));
+        std::memset(raw + 2 * static_cast<size_t>(n), kNeedNone, n);
+        return;
+    }
     for (uint32_t j = 0; j < n; j++) {
         const SolveValue v = layer.value[side][begin + j];
         raw[j] = static_cast<uint8_t>(v >> 8);
@@ -102,16 +111,9 @@ void pack_block(const SolveLayer& layer, int side, uint64_t begin, uint32_t n, u
     }
 }
 
-// Whether block k (side 0's first) has the bytes its checksum says.
-bool block_good(const SolveFile& file, uint64_t k) {
-    const uint64_t begin = k ? file.ends[k - 1] : 0;
-    return block_checksum(k, file.blocks + begin, file.ends[k] - begin) == file.sums[k];
-}
-
 // The largest payload a layer's file can have: its index and every block at zstd's bound.
 uint64_t max_payload(int count) {
-    const uint64_t blocks = 2ull * blocks_of(count);
-    return index_bytes(count) + blocks * ZSTD_compressBound(3 * static_cast<size_t>(kBlockStates));
+    return index_bytes(count) + 2ull * blocks_of(count) * kPackedBlockBytes;
 }
 
 // Reads size bytes at offset; 0 when the file ends first or a read fails.
@@ -126,6 +128,15 @@ int read_all(int fd, off_t offset, void* data, size_t size) {
         offset += n;
     }
     return 1;
+}
+
+// Reads block k (side 0's first) into packed and checks its checksum. Returns its size in
+// bytes, or 0 when the file no longer holds it whole or it is not what the checksum says.
+size_t read_block(const SolveFile& file, uint64_t k, uint8_t* packed) {
+    const uint64_t begin = k ? file.ends[k - 1] : 0;
+    const size_t n = static_cast<size_t>(file.ends[k] - begin);
+    if (!read_all(file.fd, static_cast<off_t>(file.blocks_at + begin), packed, n)) return 0;
+    return block_checksum(k, packed, n) == file.sums[k] ? n : 0;
 }
 
 int write_all(int fd, const void* data, size_t size) {
@@ -169,18 +180,19 @@ int tables_default_dir(char* out, size_t size, char* error, size_t error_size) {
 namespace {
 
 // The layer's blocks, side 0's first, each compressed on its own (in parallel): one buffer with
-// the index (where each block ends, then their checksums) followed by the blocks. Null when
-// memory runs out.
-uint8_t* compress_layer(int count, const SolveLayer& layer, int threads, uint64_t* size) {
+// the index (where each block ends, then their checksums) followed by the blocks. Null with a
+// message when memory runs out or the threads cannot start.
+uint8_t* compress_layer(const char* path, int count, const SolveLayer& layer, int threads,
+                        uint64_t* size, char* error, size_t error_size) {
     const uint32_t blocks = blocks_of(count);
     const size_t total = 2 * static_cast<size_t>(blocks);
     auto** packed = static_cast<uint8_t**>(std::calloc(total, sizeof(uint8_t*)));
     auto* sizes = static_cast<size_t*>(std::calloc(total, sizeof(size_t)));
     std::atomic<size_t> next{0};
     std::atomic<int> failed{!packed || !sizes};
-    auto work = [&] {
+    auto work = [&](int) {
         ZSTD_CCtx* cctx = ZSTD_createCCtx();
-        const size_t bound = ZSTD_compressBound(3 * static_cast<size_t>(kBlockStates));
+        const size_t bound = kPackedBlockBytes;
         auto* raw = static_cast<uint8_t*>(std::malloc(3 * static_cast<size_t>(kBlockStates)));
         auto* out = static_cast<uint8_t*>(std::malloc(bound));
         if (!cctx || !raw || !out) failed = 1;
@@ -203,14 +215,10 @@ uint8_t* compress_layer(int count, const SolveLayer& layer, int threads, uint64_
         std::free(raw);
         ZSTD_freeCCtx(cctx);
     };
-    if (!failed) {
-        std::thread pool[64];
-        for (int t = 1; t < threads && t < 64; t++) pool[t] = std::thread(work);
-        work();
-        for (int t = 1; t < threads && t < 64; t++) pool[t].join();
-    }
+    int started = 1;
+    if (!failed) started = run_threads(threads, work);
     uint8_t* payload = nullptr;
-    if (!failed) {
+    if (!failed && started) {
         uint64_t at = 0;
         for (size_t k = 0; k < total; k++) at += sizes[k];
         *size = index_bytes(count) + at;
@@ -230,6 +238,11 @@ uint8_t* compress_layer(int count, const SolveLayer& layer, int threads, uint64_
     for (size_t k = 0; packed && k < total; k++) std::free(packed[k]);
     std::free(packed);
     std::free(sizes);
+    if (!started) {
+        std::snprintf(error, error_size, "%s", kNoThreads);
+    } else if (!payload) {
+        std::snprintf(error, error_size, "not enough memory to compress %s", path);
+    }
     return payload;
 }
 
@@ -307,11 +320,9 @@ int table_write(const char* path, int count, const SolveLayer& layer, const Solv
         h.counts[side][1] = counts.draws[side];
         h.counts[side][2] = counts.losses[side];
     }
-    uint8_t* payload = compress_layer(count, layer, threads < 1 ? 1 : threads, &h.payload);
-    if (!payload) {
-        std::snprintf(error, error_size, "not enough memory to compress %s", path);
-        return 0;
-    }
+    uint8_t* payload = compress_layer(path, count, layer, threads < 1 ? 1 : threads, &h.payload,
+                                      error, error_size);
+    if (!payload) return 0;
     h.checksum = header_checksum(h, payload, index_bytes(count));
     const int ok = write_file(path, h, payload, error, error_size);
     std::free(payload);
@@ -341,14 +352,14 @@ int table_read(const char* path, int count, SolveFile& file, int* missing, char*
         std::snprintf(error, error_size, "%s is too short", path);
         return 0;
     }
-    // The header and the size are checked before anything else is read or mapped, so that a
-    // huge or sparse file under the table's name costs nothing.
+    // The header and the size are checked before anything else is read, so that a huge or
+    // sparse file under the table's name costs nothing.
     const size_t size = static_cast<size_t>(st.st_size);
     FileHeader h;
     const uint32_t blocks = blocks_of(count);
     const uint64_t index = index_bytes(count);
     const char* fault = nullptr;
-    void* map = MAP_FAILED;
+    uint64_t* ends = nullptr;
     if (!read_all(fd, 0, &h, sizeof h)) {
         fault = "cannot be read";
     } else if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0) {
@@ -361,32 +372,31 @@ int table_read(const char* path, int count, SolveFile& file, int* missing, char*
     } else if (h.payload != size - sizeof h || h.payload < index ||
                h.payload > max_payload(count)) {
         fault = "has the wrong size";
-    } else if ((map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)) == MAP_FAILED) {
-        fault = "cannot be mapped";
-    }
-    ::close(fd);
-    const auto* data = static_cast<const uint8_t*>(map);
-    if (!fault && header_checksum(h, data + sizeof h, index) != h.checksum) {
+    } else if (!(ends = static_cast<uint64_t*>(std::malloc(index)))) {
+        fault = "cannot be read (not enough memory)";
+    } else if (!read_all(fd, sizeof h, ends, index)) {
+        fault = "cannot be read";
+    } else if (header_checksum(h, reinterpret_cast<const uint8_t*>(ends), index) != h.checksum) {
         fault = "has a wrong checksum";
     }
-    if (!fault) {
-        const auto* ends = reinterpret_cast<const uint64_t*>(data + sizeof h);
-        uint64_t last = 0;
-        for (uint64_t k = 0; k < 2ull * blocks && !fault; k++) {
-            if (ends[k] < last || ends[k] > h.payload - index) fault = "has a bad index";
-            last = ends[k];
-        }
+    // The blocks follow one another to the end of the file, none larger than a block can be.
+    uint64_t last = 0;
+    for (uint64_t k = 0; k < 2ull * blocks && !fault; k++) {
+        if (ends[k] <= last || ends[k] - last > kPackedBlockBytes) fault = "has a bad index";
+        last = ends[k];
     }
+    if (!fault && last != h.payload - index) fault = "has a bad index";
     if (fault) {
-        if (map != MAP_FAILED) munmap(map, size);
+        ::close(fd);
+        std::free(ends);
         std::snprintf(error, error_size, "%s %s", path, fault);
         return 0;
     }
-    file.map = data;
+    file.fd = fd;
     file.size = size;
-    file.ends = reinterpret_cast<const uint64_t*>(data + sizeof h);
-    file.sums = file.ends + 2ull * blocks;
-    file.blocks = data + sizeof h + index;
+    file.ends = ends;
+    file.sums = ends + 2ull * blocks;
+    file.blocks_at = sizeof h + index;
     file.block_count = blocks;
     for (int side = 0; side < 2; side++) {
         file.counts.wins[side] = h.counts[side][0];
@@ -397,28 +407,34 @@ int table_read(const char* path, int count, SolveFile& file, int* missing, char*
 }
 
 int table_check_blocks(const SolveFile& file) {
-    for (uint64_t k = 0; k < 2ull * file.block_count; k++) {
-        if (!block_good(file, k)) return 0;
-    }
-    return 1;
+    auto* packed = static_cast<uint8_t*>(std::malloc(kPackedBlockBytes));
+    int ok = packed != nullptr;
+    for (uint64_t k = 0; ok && k < 2ull * file.block_count; k++)
+        ok = read_block(file, k, packed) > 0;
+    std::free(packed);
+    return ok;
 }
 
-uint32_t table_decode(const SolveFile& file, int count, int side, uint32_t block, uint8_t* out) {
+uint32_t table_decode(const SolveFile& file, int count, int side, uint32_t block, uint8_t* packed,
+                      uint8_t* out) {
     const uint64_t k = static_cast<uint64_t>(side) * file.block_count + block;
-    if (!block_good(file, k)) return 0;
-    const uint64_t begin = k ? file.ends[k - 1] : 0;
+    const size_t bytes = read_block(file, k, packed);
+    if (!bytes) return 0;
     const uint32_t n = block_size(count, block);
-    const size_t got = ZSTD_decompress(out, 3 * static_cast<size_t>(n), file.blocks + begin,
-                                       static_cast<size_t>(file.ends[k] - begin));
+    const size_t got = ZSTD_decompress(out, 3 * static_cast<size_t>(n), packed, bytes);
     return ZSTD_isError(got) || got != 3 * static_cast<size_t>(n) ? 0 : n;
 }
 
 void table_release(SolveFile& file) {
-    if (file.map) munmap(const_cast<uint8_t*>(file.map), file.size);
+    if (file.ends) {
+        ::close(file.fd);
+        std::free(file.ends);
+    }
     file = SolveFile{};
 }
 
-int table_unpack(const SolveFile& file, int count, SolveLayer& layer) {
+int table_unpack(const SolveFile& file, int count, SolveLayer& layer, char* error,
+                 size_t error_size) {
     const uint64_t states = layer_states(count);
     layer = SolveLayer{};
     for (int side = 0; side < 2; side++) {
@@ -426,19 +442,21 @@ int table_unpack(const SolveFile& file, int count, SolveLayer& layer) {
         layer.need[side] = static_cast<uint8_t*>(std::malloc(states));
     }
     std::atomic<int> failed{!layer.value[0] || !layer.value[1] || !layer.need[0] || !layer.need[1]};
+    std::atomic<int> damaged{0};
     std::atomic<uint64_t> next{0};
     const uint64_t total = 2ull * file.block_count;
-    auto work = [&] {
+    auto work = [&](int) {
         auto* scratch = static_cast<uint8_t*>(std::malloc(3 * static_cast<size_t>(kBlockStates)));
-        if (!scratch) failed = 1;
+        auto* packed = static_cast<uint8_t*>(std::malloc(kPackedBlockBytes));
+        if (!scratch || !packed) failed = 1;
         for (;;) {
             const uint64_t k = next.fetch_add(1);
             if (k >= total || failed) break;
             const int side = static_cast<int>(k / file.block_count);
             const uint32_t block = static_cast<uint32_t>(k % file.block_count);
-            const uint32_t n = table_decode(file, count, side, block, scratch);
+            const uint32_t n = table_decode(file, count, side, block, packed, scratch);
             if (!n) {
-                failed = 1;
+                damaged = failed = 1;
                 break;
             }
             SolveValue* value = layer.value[side] + static_cast<uint64_t>(block) * kBlockStates;
@@ -448,13 +466,20 @@ int table_unpack(const SolveFile& file, int count, SolveLayer& layer) {
                 need[j] = scratch[2 * n + j];
             }
         }
+        std::free(packed);
         std::free(scratch);
     };
-    const int threads = solve_threads();
-    std::thread pool[64];
-    for (int t = 1; t < threads; t++) pool[t] = std::thread(work);
-    work();
-    for (int t = 1; t < threads; t++) pool[t].join();
-    if (failed) solve_free_layer(layer);
-    return !failed;
+    const int started = failed ? 1 : run_threads(solve_threads(), work);
+    if (started && !failed) return 1;
+    solve_free_layer(layer);
+    if (!error) return 0;
+    if (!started) {
+        std::snprintf(error, error_size, "%s", kNoThreads);
+    } else if (damaged) {
+        std::snprintf(error, error_size, "a block of the layer of %d geese does not decode", count);
+    } else {
+        std::snprintf(error, error_size, "not enough memory to unpack the layer of %d geese",
+                      count);
+    }
+    return 0;
 }

@@ -1,8 +1,10 @@
 // The table files: one per goose count ("meadow-5.solve" .. "meadow-8.solve"), each a header
 // with sizes, counts and a checksum of itself and the index, then the block index (where each
-// block ends and its checksum) and zstd-compressed blocks of states. The files are mapped, not
-// read: opening checks the header, the size and the index; a block is checked when it is
-// decoded. A file that is missing, short or whose header or index is damaged is built again.
+// block ends and its checksum) and zstd-compressed blocks of states. Opening checks the header
+// and the size, and reads and checks a copy of the index; a block is read from the file when it
+// is decoded and checked then, so that a file changed or cut while it is open gives a failed
+// block, never a crash or a wrong answer. A file that is missing, short or whose header or index
+// is damaged is built again.
 //
 // Once open, SolveTables is only read, and may be shared by any number of threads; each thread
 // reads states through a SolveReader of its own, which keeps the blocks it decoded.
@@ -17,17 +19,20 @@
 constexpr int kBlockBits = 16;
 constexpr uint32_t kBlockStates = 1u << kBlockBits;
 constexpr int kCacheSlots = 8; // decoded blocks a reader keeps per layer and side
+// The most bytes a block takes compressed (zstd's bound for a whole block; the index promises no
+// more): the room a block is read into.
+constexpr size_t kPackedBlockBytes = 3 * kBlockStates + (3 * kBlockStates >> 8);
 
-// One layer's file, mapped read-only.
+// One layer's file, open for reading.
 struct SolveFile {
-    const uint8_t* map; // the whole file, or null
-    size_t size;
-    // By block, side 0's first: where its compressed bytes end (from the start of the blocks)
-    // and their checksum.
-    const uint64_t* ends;
+    int fd;      // the open file, while ends is set
+    size_t size; // when it was opened
+    // The copy of the index, by block, side 0's first: where its compressed bytes end (from the
+    // start of the blocks) and their checksum. Null while the file is not open.
+    uint64_t* ends;
     const uint64_t* sums;
-    const uint8_t* blocks; // the compressed blocks, after the index
-    uint32_t block_count;  // per side
+    uint64_t blocks_at;   // where the blocks begin in the file
+    uint32_t block_count; // per side
     SolveCounts counts;
 };
 
@@ -54,7 +59,9 @@ struct SolveReader {
     SolveLookup lookup;
     SolveBlock* cache[kSolveMaxGeese + 1][2][kCacheSlots];
     int cache_next[kSolveMaxGeese + 1][2];
-    int failed; // a block did not decode or failed its checksum (its states read as draws)
+    uint8_t* packed; // room for one block's compressed bytes, taken with the first block
+    int failed;      // a block could not be read, did not decode or failed its checksum (its
+                     // states read as draws)
 };
 
 // ${XDG_CACHE_HOME:-~/.cache}/quillmarsh/tables. Returns 0 with a message when neither is set
@@ -72,9 +79,9 @@ void tables_free(SolveTables* tables);
 int tables_open(SolveTables& tables, int geese, int check_blocks, int show_progress, char* error,
                 size_t error_size);
 
-// Maps the layers of 5 up to `geese` geese that are already there, never building: for a
+// Opens the layers of 5 up to `geese` geese that are already there, never building: for a
 // program that only reads the tables. Returns 1, or 0 with a message when one is missing or
-// damaged (then nothing stays mapped).
+// damaged (then nothing stays open).
 int tables_open_existing(SolveTables& tables, int geese, char* error, size_t error_size);
 
 // A reader of open tables for one thread (small until it decodes), or null. The tables must
@@ -86,22 +93,26 @@ uint8_t reader_need(SolveReader& reader, int count, int side, uint64_t index);
 
 // File name of a layer within the folder.
 void table_file_name(int count, char* out, size_t size);
-// Writes a layer's file (under a temporary name, then renamed). Returns 1, or 0 with a message.
+// Writes a layer's file (under a temporary name, then renamed). Returns 1, or 0 with a message. A
+// layer without its arrays is written as all draws: a stand-in that costs little (for tests).
 // The temporary is "meadow-N.solve.PID.tmp"; table_remove_stale removes those in dir that a
 // process no longer running left behind.
 int table_write(const char* path, int count, const SolveLayer& layer, const SolveCounts& counts,
                 int threads, char* error, size_t error_size);
 void table_remove_stale(const char* dir);
-// Maps a layer's file into file and checks its header, size and index. Returns 1; 0 with a
-// message when the file is missing (*missing set), not a plain file, short or damaged.
+// Opens a layer's file into file: checks its header and size, and reads and checks its index.
+// Returns 1; 0 with a message when the file is missing (*missing set), not a plain file, short or
+// damaged.
 int table_read(const char* path, int count, SolveFile& file, int* missing, char* error,
                size_t error_size);
 void table_release(SolveFile& file);
-// Checks every block's checksum. Returns 1, or 0 when one fails.
+// Reads every block and checks its checksum. Returns 1, or 0 when one fails (or memory runs out).
 int table_check_blocks(const SolveFile& file);
-// Decodes one block of a file's side into out (planes as in SolveBlock), checking its checksum.
-// Returns the states in it, or 0 when it fails.
-uint32_t table_decode(const SolveFile& file, int count, int side, uint32_t block, uint8_t* out);
-// Decodes a whole file into a layer held in memory. Returns 1, or 0 when memory runs out or a
-// block fails.
-int table_unpack(const SolveFile& file, int count, SolveLayer& layer);
+// Reads one block of a file's side into packed (kPackedBlockBytes), checks its checksum and
+// decodes it into out (planes as in SolveBlock). Returns the states in it, or 0 when it fails.
+uint32_t table_decode(const SolveFile& file, int count, int side, uint32_t block, uint8_t* packed,
+                      uint8_t* out);
+// Decodes a whole file into a layer held in memory. Returns 1, or 0 (with a message when error is
+// given) when memory runs out, a block fails or the threads cannot start.
+int table_unpack(const SolveFile& file, int count, SolveLayer& layer, char* error = nullptr,
+                 size_t error_size = 0);

@@ -88,15 +88,10 @@ int write_document(const char* path, const Position& position, const PlayerSlot*
 
 // ------------------------------------------------------------------ reading
 
-// The name without its control bytes, cut to kNameBytes on a whole character.
+// The name without its control bytes and broken characters, cut to kNameBytes on a whole one.
 void copy_name(PlayerSlot* slot, const char* text) {
-    char kept[kNameBytes + 2]; // one byte past the cut shows whether it splits a character
-    size_t n = 0;
-    for (const char* p = text; *p && n < sizeof kept - 1; p++) {
-        if (is_name_byte(static_cast<unsigned char>(*p))) kept[n++] = *p;
-    }
-    kept[n] = 0;
-    copy_utf8_cut(slot->name, sizeof slot->name, kept, kNameBytes);
+    std::memset(slot->name, 0, sizeof slot->name);
+    append_to_name(slot, text);
 }
 
 void read_slot(const cJSON* item, int side, PlayerSlot* slot) {

@@ -219,6 +219,7 @@ void rebuild_save_list(App* app) {
     SavesScreen& saves = s_saves;
     saves.entry_count = 0;
     saves.list_stale = 0;
+    if (app->no_pref_folder) return;
     int count = 0;
     char** names =
         SDL_GlobDirectory(app->pref_dir[0] ? app->pref_dir : ".", "save-*.json", 0, &count);

@@ -1,11 +1,12 @@
 #include "store/settings.h"
 
-#include <cctype>
+#include <SDL3/SDL.h>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
 #include "draw/files.h"
+#include "draw/utf8.h"
 #include "play/players.h"
 #include "store/path.h"
 
@@ -18,33 +19,51 @@ namespace {
 
 // Past this a number is out of every setting's range however many digits follow.
 constexpr long long kNumberCap = 1000000000000LL;
-
-// Reads a decimal integer as "%d" does (white space, an optional sign, digits) into *value, but
-// a number wider than 32 bits comes back out of range instead of wrapped. 0 when there is none.
-int read_number(FILE* file, long long* value) {
-    int c = std::fgetc(file);
-    while (c != EOF && std::isspace(c)) c = std::fgetc(file);
-    const int negative = c == '-';
-    if (c == '-' || c == '+') c = std::fgetc(file);
-    if (c == EOF || !std::isdigit(c)) return 0;
-    long long number = 0;
-    for (; c != EOF && std::isdigit(c); c = std::fgetc(file)) {
-        if (number < kNumberCap) number = number * 10 + (c - '0');
-    }
-    if (c != EOF) std::ungetc(c, file);
-    *value = negative ? -number : number;
-    return 1;
-}
-
 // Past this many bytes a text value is no name, whatever follows.
 constexpr size_t kTextCap = 255;
+// The longest word of a key.
+constexpr size_t kWordCap = 63;
+// Longer than any line the program writes; a longer one is passed over whole.
+constexpr size_t kLineCap = 1024;
 
-// The next byte after white space, left unread; EOF at the end.
-int peek_past_space(FILE* file) {
-    int c = std::fgetc(file);
-    while (c != EOF && std::isspace(c)) c = std::fgetc(file);
-    if (c != EOF) std::ungetc(c, file);
-    return c;
+// The rest of one line of the file, its line break left out.
+struct LineCursor {
+    const char* at;
+    const char* end;
+};
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+void skip_blanks(LineCursor& line) {
+    while (line.at < line.end && is_blank(*line.at)) line.at++;
+}
+
+// Whether a value ends here: at a blank or at the line's end.
+bool value_ends(const LineCursor& line) {
+    return line.at == line.end || is_blank(*line.at);
+}
+
+// Reads a decimal integer as "%d" does (an optional sign, digits) into *value, but a number
+// wider than 32 bits comes back out of range instead of wrapped. 0 when there is none.
+int read_number(LineCursor& line, long long* value) {
+    LineCursor s = line;
+    const int negative = s.at < s.end && *s.at == '-';
+    if (s.at < s.end && (*s.at == '-' || *s.at == '+')) s.at++;
+    if (s.at == s.end || !is_digit(*s.at)) return 0;
+    long long number = 0;
+    for (; s.at < s.end && is_digit(*s.at); s.at++) {
+        if (number < kNumberCap) number = number * 10 + (*s.at - '0');
+    }
+    if (!value_ends(s)) return 0;
+    line = s;
+    *value = negative ? -number : number;
+    return 1;
 }
 
 int hex_digit(int c) {
@@ -55,21 +74,22 @@ int hex_digit(int c) {
 }
 
 // Reads a quoted text with its escapes into out (at least kTextCap + 1 bytes): 0 when it is not
-// one (no quote, an unknown escape, a line break or the end before the closing quote). A text
-// longer than kTextCap is read to its end and cut; *length is the whole length.
-int read_text(FILE* file, char* out, size_t* length) {
+// one (an unknown escape, or the line's end before the closing quote). A text longer than
+// kTextCap is read to its end and cut; *length is the whole length.
+int read_text(LineCursor& line, char* out, size_t* length) {
     *length = 0;
-    if (peek_past_space(file) != '"') return 0;
-    std::fgetc(file);
+    line.at++; // the opening quote
     for (;;) {
-        int c = std::fgetc(file);
-        if (c == EOF || c == '\n') return 0;
+        if (line.at == line.end) return 0;
+        int c = static_cast<unsigned char>(*line.at++);
         if (c == '"') break;
         if (c == '\\') {
-            c = std::fgetc(file);
+            if (line.at == line.end) return 0;
+            c = static_cast<unsigned char>(*line.at++);
             if (c == 'x') {
-                const int high = hex_digit(std::fgetc(file));
-                const int low = hex_digit(std::fgetc(file));
+                if (line.end - line.at < 2) return 0;
+                const int high = hex_digit(*line.at++);
+                const int low = hex_digit(*line.at++);
                 if (high < 0 || low < 0) return 0;
                 c = high * 16 + low;
             } else if (c != '"' && c != '\\') {
@@ -80,7 +100,7 @@ int read_text(FILE* file, char* out, size_t* length) {
         ++*length;
     }
     out[*length < kTextCap ? *length : kTextCap] = 0;
-    return 1;
+    return value_ends(line);
 }
 
 // A name as the setup keeps it: not too long, no control byte, no NUL inside.
@@ -101,6 +121,91 @@ const SettingText* text_row(const char* key) {
         if (std::strcmp(row.key, key) == 0) return &row;
     }
     return nullptr;
+}
+
+// A value the file takes, as the setting keeps it: a row shown with options takes the nearest of
+// them (a volume of 0 would leave the settings screen with none chosen).
+int32_t nearest_shown(const SettingRow& row, long long value) {
+    const long long first = row.first_value;
+    const long long last = row.first_value + row.options.count - 1;
+    if (row.options.count > 0 && value < first) value = first;
+    if (row.options.count > 0 && value > last) value = last;
+    return static_cast<int32_t>(value);
+}
+
+void store_number(const char* key, long long value) {
+    for (const SettingRow& row : settings_table) {
+        if (std::strcmp(row.key, key) == 0 && row_takes(row, value)) {
+            g_settings.*row.field = nearest_shown(row, value);
+        }
+    }
+}
+
+// text holds length bytes as read (cut to kTextCap).
+void store_text(const char* key, char* text, size_t length) {
+    const SettingText* row = text_row(key);
+    if (!row || length > kTextCap || std::strlen(text) != length) return;
+    // As a typed name never holds one: a broken character would draw as a box.
+    length = drop_invalid_utf8(text);
+    if (fits_a_name(text, length)) {
+        std::memcpy(g_settings.*row->field, text, length + 1); // fits: checked above
+    }
+}
+
+// Reads the key and value pairs of one line, storing them with apply. 0 when a pair does not
+// read: a word without a number or a quoted text after it, a word longer than a key can be.
+int read_pairs(const char* text, size_t length, int apply) {
+    LineCursor line{text, text + length};
+    for (;;) {
+        skip_blanks(line);
+        if (line.at == line.end) return 1;
+        const char* start = line.at;
+        while (!value_ends(line)) line.at++;
+        const size_t word_length = static_cast<size_t>(line.at - start);
+        if (word_length > kWordCap) return 0;
+        char word[kWordCap + 1];
+        std::memcpy(word, start, word_length);
+        word[word_length] = 0;
+        skip_blanks(line);
+        if (line.at < line.end && *line.at == '"') {
+            // A quoted value is text: a name, or a text setting of a later version, passed over.
+            char value[kTextCap + 1];
+            size_t value_length = 0;
+            if (!read_text(line, value, &value_length)) return 0;
+            if (apply) store_text(word, value, value_length);
+            continue;
+        }
+        long long value = 0;
+        if (!read_number(line, &value)) return 0;
+        if (apply) store_number(word, value);
+    }
+}
+
+// Reads the next line without its line break into line (kLineCap bytes, *length of them kept);
+// 0 at the end of the file. *whole is 0 for a line longer than that or holding a NUL byte, which
+// no line of ours is.
+int read_line(FILE* file, char* line, size_t* length, int* whole) {
+    size_t n = 0;
+    *whole = 1;
+    int c = std::fgetc(file);
+    if (c == EOF) return 0;
+    for (; c != EOF && c != '\n'; c = std::fgetc(file)) {
+        if (c == 0 || n == kLineCap) *whole = 0;
+        if (n < kLineCap) line[n++] = static_cast<char>(c);
+    }
+    *length = n;
+    return 1;
+}
+
+// The start of a line as a log line shows it: whole characters, control bytes as "?".
+void show_line(const char* text, size_t length, char* out, size_t out_size) {
+    if (length > 0 && text[length - 1] == '\r') length--; // a line end of two bytes
+    const size_t n = utf8_cut(text, length, out_size - 1);
+    for (size_t i = 0; i < n; i++) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        out[i] = c < 0x20 || c == 0x7F ? '?' : static_cast<char>(c);
+    }
+    out[n] = 0;
 }
 
 // Writes "key "text"\n" with the text's quotes, backslashes and control bytes escaped.
@@ -165,25 +270,23 @@ void load_settings(const char* pref_dir) {
         close(fd);
         return;
     }
-    char word[64];
-    long long value = 0;
-    char text[kTextCap + 1];
-    while (std::fscanf(file, "%63s", word) == 1) {
-        // A quoted value is text: a name, or a text setting of a later version, passed over.
-        if (peek_past_space(file) == '"') {
-            size_t length = 0;
-            if (!read_text(file, text, &length)) break;
-            const SettingText* row = text_row(word);
-            if (row && fits_a_name(text, length)) {
-                std::memcpy(g_settings.*row->field, text, length + 1); // fits: checked above
-            }
-            continue;
+    char line[kLineCap];
+    size_t length = 0;
+    int whole = 1;
+    for (int32_t number = 1; read_line(file, line, &length, &whole); number++) {
+        const char* text = line;
+        // A byte-order mark, as some editors write one, before the first key.
+        if (number == 1 && length >= 3 && std::memcmp(line, "\xEF\xBB\xBF", 3) == 0) {
+            text += 3;
+            length -= 3;
         }
-        if (!read_number(file, &value)) break;
-        for (const SettingRow& entry : settings_table) {
-            if (std::strcmp(entry.key, word) == 0 && row_takes(entry, value)) {
-                g_settings.*entry.field = static_cast<int32_t>(value);
-            }
+        // A line is taken whole or not at all: the lines after a damaged one still count.
+        if (whole && read_pairs(text, length, 0)) {
+            read_pairs(text, length, 1);
+        } else {
+            char shown[64];
+            show_line(text, length, shown, sizeof shown);
+            SDL_Log("settings: ignored line %d: %s", number, shown);
         }
     }
     std::fclose(file);

@@ -48,7 +48,7 @@ struct SettingRow {
     const char* key; // the word in the file
     int32_t Settings::*field;
     int32_t default_value;
-    int32_t highest; // the file accepts lowest to this
+    int32_t highest; // the file accepts lowest to this (kept as the nearest option, if shown)
     // On the settings screen; a row without a label is kept in the file only.
     const char* label = nullptr;
     const char* description = nullptr; // under the label
@@ -203,8 +203,11 @@ extern Settings g_settings;
 
 // Reads "settings.txt" in the preferences folder (ending in a separator, or "" for the working
 // folder) into g_settings; what cannot be read keeps its value, and anything but a plain file
-// counts as no file. A text value that is longer than a name or holds a control byte is passed
-// over. Silent.
+// counts as no file. A line that does not read whole is passed over with the log line
+// "settings: ignored line N: TEXT", and the lines after it are read; a byte-order mark before
+// the first key is skipped. A value shown with options takes the nearest of them. A text value
+// that is longer than a name or holds a control byte is passed over; bytes of no whole UTF-8
+// character are dropped from it.
 void load_settings(const char* pref_dir);
 // Writes g_settings through "settings.txt.tmp" and one rename, never through a link planted
 // under the temporary name. Silent on failure.

@@ -21,10 +21,12 @@ struct Bench {
     }
     ~Bench() { g_app = App{}; }
     void clear() { fill_rect(canvas.renderer, 0, 0, 1920, 1080, kBackground); }
-    // A release of the left button at (x, y) in this frame.
+    // A release of the left button at (x, y) in this frame, pressed there before.
     void release_at(float x, float y) {
         g_app.input.mouse_x = x;
         g_app.input.mouse_y = y;
+        g_app.input.press_x = x;
+        g_app.input.press_y = y;
         g_app.input.released = 1;
     }
     void point_at(float x, float y) {
@@ -224,3 +226,59 @@ TEST(Widgets, EdgeCases) {
 }
 
 } // namespace
+
+// A release clicks only the control its press began on, however many frames the button was held.
+TEST(Widgets, AReleaseClicksOnlyTheControlItsPressBeganOn) {
+    // Buttons A at (100, 100) and B at (400, 100), both 200x72; a row of two options at (100, 300)
+    // 260 wide, the first one chosen. (960, 540) is on no control, as the board is.
+    struct Case {
+        const char* what;
+        float press_x, press_y;
+        int one_frame; // pressed and released within the one frame
+        float release_x, release_y;
+        int a, b, chosen;
+    };
+    const Case cases[] = {
+        {"press on A, release on A", 150, 130, 0, 280, 160, 1, 0, 0},
+        {"press and release on A in one frame", 150, 130, 1, 150, 130, 1, 0, 0},
+        {"press on A, release on B", 150, 130, 0, 450, 130, 0, 0, 0},
+        {"press on B, release on A", 450, 130, 0, 150, 130, 0, 0, 0},
+        {"press off the controls, release on A", 960, 540, 0, 150, 130, 0, 0, 0},
+        {"press on A, release off the controls", 150, 130, 0, 960, 540, 0, 0, 0},
+        {"press on A, release on the second option", 150, 130, 0, 300, 330, 0, 0, 0},
+        {"press on the first option, release on the second", 120, 330, 0, 300, 330, 0, 0, 0},
+        {"press and release on the second option", 240, 330, 0, 300, 330, 0, 0, 1},
+        {"the same in one frame", 240, 330, 1, 300, 330, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bench bench;
+        int chosen = 0;
+        int a = 0;
+        int b = 0;
+        const auto controls = [&] {
+            a += ui_button(&g_app, 100, 100, 200, 72, "A", 1);
+            b += ui_button(&g_app, 400, 100, 200, 72, "B", 1);
+            ui_choice_row(&g_app, 100, 300, 260, 60, kTwo, 2, &chosen, 1);
+        };
+        FrameInput& in = g_app.input;
+        in.mouse_x = c.press_x;
+        in.mouse_y = c.press_y;
+        press_left_button(&in);
+        if (!c.one_frame) {
+            controls();
+            EXPECT_EQ(a + b, 0) << "a press alone";
+            reset_frame_input(&in);
+        }
+        in.mouse_x = c.release_x;
+        in.mouse_y = c.release_y;
+        in.released = 1;
+        in.held = 0;
+        controls();
+        EXPECT_EQ(a, c.a);
+        EXPECT_EQ(b, c.b);
+        EXPECT_EQ(chosen, c.chosen);
+        // A release that clicked nothing is still there for whatever lies under it.
+        EXPECT_EQ(in.released, c.a || c.b || c.chosen ? 0 : 1);
+    }
+}

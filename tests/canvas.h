@@ -20,6 +20,15 @@ inline void start_headless_platform() {
     started = true;
 }
 
+// After a test that ran the program's own shutdown (which quits the platform): the platform as
+// the tests after it expect it, whatever order they run in.
+inline void restart_headless_platform() {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!SDL_Init(SDL_INIT_VIDEO)) std::abort();
+}
+
 // How many pixels of two pictures of one size and format differ in a colour channel; the unused
 // byte of a format without alpha is no channel.
 inline int differing_pixels(const SDL_Surface* a, const SDL_Surface* b) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -517,6 +518,35 @@ TEST(DrawUtf8, CutKeepsWholeCharacters) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(utf8_cut(c.text, c.length, c.max), c.expect) << c.text << " " << c.max;
+    }
+}
+
+// Only whole, shortest-form characters of Unicode are kept; every other byte goes on its own, so
+// the letters after a broken one stay.
+TEST(DrawUtf8, InvalidSequencesAreDropped) {
+    const struct {
+        const char* text;
+        const char* kept;
+    } cases[] = {
+        {"Ann", "Ann"},
+        {"\xc3\xa9l\xc3\xa9onore", "\xc3\xa9l\xc3\xa9onore"},
+        {"fox \xf0\x9f\xa6\x8a", "fox \xf0\x9f\xa6\x8a"}, // four bytes
+        {"\xe2\x82\xac 5", "\xe2\x82\xac 5"},             // three bytes
+        {"a\x80z", "az"},                                 // a stray continuation byte
+        {"a\xc3z", "az"},                                 // a lead byte without its rest
+        {"ab\xe2\x82", "ab"},                             // cut at the end
+        {"a\xc0\xafz", "az"},                             // overlong "/"
+        {"a\xe0\x80\xafz", "az"},                         // overlong in three bytes
+        {"a\xed\xa0\x80z", "az"},                         // a surrogate
+        {"a\xf4\x90\x80\x80z", "az"},                     // past U+10FFFF
+        {"a\xf5\xffz", "az"},                             // bytes that never start one
+        {"\xf4\x8f\xbf\xbf", "\xf4\x8f\xbf\xbf"},         // U+10FFFF itself
+    };
+    for (const auto& c : cases) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%s", c.text);
+        EXPECT_EQ(drop_invalid_utf8(text), std::strlen(c.kept)) << c.text;
+        EXPECT_STREQ(text, c.kept);
     }
 }
 

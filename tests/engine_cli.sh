@@ -86,7 +86,8 @@ check "solve finished" "value over game hunter" \
 long=$tables
 for k in 1 2 3 4 5; do long=$long/$(printf 'f%.0s' {1..220}); done
 mkdir -p "$long"
-commas=$(printf ',%.0s' {1..16400})
+# The longest list taken is 24575 bytes, the text of the longest history a game can hold.
+commas=$(printf ',%.0s' {1..24600})
 for args in "solve meadow" "best meadow perfect 1" "match meadow perfect easy 1 1"; do
     # shellcheck disable=SC2086
     "$engine" $args --tables "$long/tables" >/dev/null 2>"$err"; rc=$?
@@ -95,7 +96,17 @@ done
 for args in "solve meadow" "best meadow easy 1" "best meadow perfect 1"; do
     # shellcheck disable=SC2086
     "$engine" $args "c3-c4$commas" "zz-zz" --tables "$tables" >/dev/null 2>"$err"; rc=$?
-    check "long move list: $args" "2 move list too long: more than 16383 bytes" "$rc $(cat "$err")"
+    check "long move list: $args" "2 move list too long: more than 24575 bytes" "$rc $(cat "$err")"
+done
+# One argument: taken up to the limit, refused one byte past it.
+at_limit="c3-c4${commas:0:24570}"
+check "move list at the limit" "side 0 jumping - winner -1 reason 0 flock 8 plies 1 count 1" \
+    "$("$engine" moves meadow "$at_limit" | sed -n 2p)"
+for args in "moves meadow" "perft meadow 1"; do
+    # shellcheck disable=SC2086
+    "$engine" $args "$at_limit," >/dev/null 2>"$err"; rc=$?
+    check "move list past the limit: $args" "2 move list too long: more than 24575 bytes" \
+        "$rc $(cat "$err")"
 done
 check "nothing built for refusals" "" "$(find "$tables" -type f)"
 rm -rf "${tables:?}/ffff"*
@@ -119,7 +130,8 @@ check "solve again, quietly" "$out" "$again$(cat "$err")"
 
 # Five geese, the fox to move beside a goose with room behind: the jump ends the game.
 five="$six c4-d4 d3-d5 c2-c3 d5-d4 d2-d3"
-out=$("$engine" solve meadow "$five" --tables "$tables")
+five_out=$("$engine" solve meadow "$five" --tables "$tables")
+out=$five_out
 check "solve winning jump" "value win 1 game hunter
 d4-d2 win 1 hunter" "$(echo "$out" | sed -n 1,2p)"
 check "perfect takes it" "bestmove d4-d2" "$("$engine" best meadow perfect 5 "$five" --tables "$tables" | sed -n 1p)"
@@ -204,11 +216,17 @@ blocks=$(od -An -tu4 -j20 -N4 "$f" | tr -d ' ')
 start=$((128 + 32 * blocks))
 head -c $(($(stat -c %s "$f") - start)) /dev/zero |
     dd of="$f" bs=65536 seek="$start" oflag=seek_bytes conv=notrunc status=none
-for args in "best meadow perfect 5" "solve meadow"; do
+# Nothing is printed from states read as draws, only the error.
+for args in "best meadow perfect 5" "solve meadow" "analyse meadow --from 9"; do
     # shellcheck disable=SC2086
-    "$engine" $args "$five" --tables "$tables" >/dev/null 2>"$err"; rc=$?
-    check "undecodable block: $args" "1 solve: a block of the tables does not decode" "$rc $(cat "$err")"
+    out=$("$engine" $args "$five" --tables "$tables" 2>"$err"); rc=$?
+    check "undecodable block: $args" "1 solve: a block of the tables does not decode" "$rc $(cat "$err")$out"
 done
+# The build the game asks for checks every block and builds the damaged table again.
+out=$("$engine" solve meadow "$five" --progress --check --tables "$tables" 2>"$err"); rc=$?
+check "checked and rebuilt" "0 $five_out" "$rc $(echo "$out" | grep -v '^progress ')"
+grep -Eq '^solve: .*/meadow-5.solve has a damaged block; building it again$' "$err" ||
+    { echo "FAIL check messages: $(cat "$err")"; fail=1; }
 
 # A pipe under a table's name neither hangs the solver nor is read: it is built again.
 rm "$tables/meadow-5.solve" && mkfifo "$tables/meadow-5.solve"
@@ -216,6 +234,18 @@ again=$(timeout 60 "$engine" solve meadow "$six" --tables "$tables" 2>"$err")
 check "pipe rebuilt answers" "$six_out" "$again"
 grep -Eq '^solve: .*/meadow-5.solve is not a plain file; building it again$' "$err" &&
     [ -f "$tables/meadow-5.solve" ] || { echo "FAIL pipe table: $(cat "$err")"; fail=1; }
+
+# Threads that cannot start (each would need a stack larger than the memory the process may
+# have) end the command with a message. Skipped where the engine cannot run under the limit
+# (the sanitizers' shadow memory) or has one core, and so no threads to start.
+limits="ulimit -v 1000000 -s 990000"
+if (eval "$limits" && "$engine" --version) >/dev/null 2>&1 && [ "$(nproc)" -gt 1 ]; then
+    for args in "solve meadow $six --tables $tables/threads" "analyse asalto $forced --nodes 20000"; do
+        # shellcheck disable=SC2086
+        out=$(eval "$limits" && "$engine" $args 2>"$err"); rc=$?
+        check "no threads: ${args%% *}" "1 ${args%% *}: could not start the worker threads" "$rc $(cat "$err")$out"
+    done
+fi
 
 if [ $fail -eq 0 ]; then echo "engine command line: all checks passed"; fi
 exit $fail

@@ -5,10 +5,13 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ai/review.h"
 #include "draw/palette.h"
+#include "draw/text.h"
 #include "draw/widgets.h"
 #include "play/analysis.h"
 #include "play/coach.h"
@@ -21,6 +24,7 @@
 #include "play/turn.h"
 #include "solve/query.h"
 #include "tests/play_support.h"
+#include "tests/scratch.h"
 
 namespace {
 
@@ -416,6 +420,114 @@ TEST_F(ReviewCoach, TheMeadowIsJudgedExactlyInTheReview) {
     EXPECT_EQ(edge.g, 110);
 }
 
+// Tables of every layer with every state a draw: small and quick to write, for the game's
+// handling of the files. Written once for the test program; each test takes a copy.
+std::string blank_tables(const std::string& copy_to) {
+    static const std::string written = [] {
+        const std::string dir = make_scratch_folder();
+        for (int g = kSolveMinGeese; g <= kSolveMaxGeese; g++) {
+            char name[64], error[1400];
+            table_file_name(g, name, sizeof name);
+            SolveCounts counts = {};
+            counts.draws[0] = counts.draws[1] = layer_states(g);
+            if (!table_write((dir + "/" + name).c_str(), g, SolveLayer{}, counts, 4, error,
+                             sizeof error)) {
+                ADD_FAILURE() << error;
+            }
+        }
+        return dir;
+    }();
+    std::filesystem::create_directories(copy_to);
+    for (const auto& e : std::filesystem::directory_iterator(written)) {
+        std::filesystem::copy_file(e.path(), copy_to + "/" + e.path().filename().string());
+    }
+    return copy_to;
+}
+
+// Ways a table file goes bad while the game has it open.
+struct Damage {
+    const char* what;
+    void (*apply)(const std::string& path);
+};
+const Damage kDamages[] = {
+    {"emptied", [](const std::string& path) { std::filesystem::resize_file(path, 0); }},
+    {"cut to half",
+     [](const std::string& path) {
+         std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+     }},
+    {"written over with noise",
+     [](const std::string& path) {
+         std::string bytes = read_file(path);
+         uint32_t x = 12345;
+         for (char& c : bytes) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+         write_file(path, bytes);
+     }},
+    {"its blocks zeroed behind a whole header and index",
+     [](const std::string& path) {
+         SolveFile file = {};
+         int missing = 0;
+         char error[1400];
+         ASSERT_TRUE(table_read(path.c_str(), kSolveMaxGeese, file, &missing, error, sizeof error));
+         const size_t at = file.blocks_at;
+         table_release(file);
+         std::string bytes = read_file(path);
+         std::fill(bytes.begin() + static_cast<long>(at), bytes.end(), '\0');
+         write_file(path, bytes);
+     }},
+};
+
+constexpr char kDamagedToast[] =
+    "The solved tables are damaged: solve the Summer Meadow again from the review";
+
+// Damaged tables are said to be so once, closed, and offered to be built again; the hint and the
+// analysis go on by the search.
+TEST_F(ReviewCoach, DamagedTablesAreReportedOnceAndOfferedAgain) {
+    int row = 0;
+    for (const Damage& d : kDamages) {
+        for (const int by_analysis : {0, 1}) {
+            const std::string what = std::string(d.what) + (by_analysis ? ", Analyse" : ", H");
+            const std::string dir = blank_tables(folder + "/tables-" + std::to_string(row++));
+            game_tables_use_dir(dir.c_str());
+            start(0, "hh", "c3-c4");
+            ASSERT_NE(game_tables(), nullptr) << what;
+            d.apply(dir + "/meadow-8.solve");
+            auto ask = [&] {
+                g_app.toast_start = 0;
+                if (by_analysis) {
+                    open_review(&g_app, 1);
+                    frame();
+                    click_analyse();
+                    frame();
+                } else {
+                    key('h');
+                }
+            };
+            ask();
+            EXPECT_NE(g_app.toast_start, 0u) << what;
+            EXPECT_STREQ(g_app.toast_text, kDamagedToast) << what;
+            EXPECT_EQ(game_tables(), nullptr) << what;
+            if (by_analysis) {
+                const int32_t state = analysis_state(position());
+                EXPECT_TRUE(state == analysis_running || state == analysis_done) << what;
+                EXPECT_EQ(analysis_exact(), 0) << what;
+                analysis_free();
+                close_review(&g_app);
+            } else {
+                EXPECT_TRUE(hint_thinking()) << what;
+                stop_hint(&g_app);
+            }
+            // Once: asked again, the search answers without a word.
+            ask();
+            EXPECT_EQ(g_app.toast_start, 0u) << what;
+            open_review(&g_app, 1);
+            frame();
+            EXPECT_EQ(coach_rows(&g_app), 2) << what;
+            stop_hint(&g_app);
+            analysis_free();
+        }
+    }
+}
+
 class SolveRun : public PlayCoach {
   protected:
     // An engine stand-in: a script whose body is given.
@@ -426,8 +538,8 @@ class SolveRun : public PlayCoach {
         return path;
     }
     int32_t wait_end() {
-        for (int i = 0; i < 6000 && solve_run_poll() == solve_running; i++) SDL_Delay(5);
-        return solve_run_poll();
+        for (int i = 0; i < 6000 && solve_run_frame(&g_app) == solve_running; i++) SDL_Delay(5);
+        return solve_run_state();
     }
 };
 
@@ -464,7 +576,7 @@ TEST_F(SolveRun, ACancelledBuildEndsTheChildAndRemovesItsTemporaries) {
     const int pid = std::atoi(read_file(tables + "/pid").c_str());
     ASSERT_GT(pid, 0);
     solve_run_cancel();
-    EXPECT_EQ(solve_run_poll(), solve_cancelled);
+    EXPECT_EQ(solve_run_state(), solve_cancelled);
     EXPECT_STREQ(solve_run_message(), "Solving the Summer Meadow was cancelled");
     EXPECT_NE(kill(pid, 0), 0); // ended and reaped
     struct stat info;
@@ -494,6 +606,76 @@ TEST_F(SolveRun, AFailedBuildSaysWhyInOneLine) {
         EXPECT_EQ(message.substr(0, c.start.size()), c.start);
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
     }
+}
+
+// The build's end is said in a Toast, with the review open too; a failure keeps its start and
+// its reason however long the folder's name is, and fits the screen.
+TEST_F(SolveRun, TheBuildsEndIsShownWithOrWithoutTheReview) {
+    const std::string tables = folder + "/" + std::string(120, 't') + "/tables";
+    const std::string args = folder + "/args";
+    const std::string finishes = engine("finishes", "echo \"$*\" > " + args + "\n");
+    const std::string fails = engine(
+        "fails", "echo \"solve: cannot write $5/meadow-8.solve.123.tmp: No space left on device\"\n"
+                 "exit 1\n");
+    const std::string failure = "Could not solve the Summer Meadow: cannot write /";
+    const std::string reason = ": No space left on device";
+    for (const int review : {0, 1}) {
+        for (const bool ok : {true, false}) {
+            start(0, "hh", "c3-c4 d4-d5");
+            if (review) open_review(&g_app, 1);
+            frame();
+            g_app.toast_start = 0;
+            ASSERT_TRUE(solve_run_start((ok ? finishes : fails).c_str(), tables.c_str()));
+            for (int i = 0; i < 6000 && g_app.toast_start == 0; i++) {
+                SDL_Delay(5);
+                frame();
+            }
+            const std::string toast = g_app.toast_text;
+            const std::string what =
+                std::string(ok ? "finished" : "failed") + (review ? ", review" : "") + ": " + toast;
+            ASSERT_NE(g_app.toast_start, 0u) << what;
+            if (ok) {
+                EXPECT_EQ(toast, "The Summer Meadow is solved") << what;
+            } else {
+                EXPECT_EQ(toast.substr(0, failure.size()), failure) << what;
+                ASSERT_GE(toast.size(), reason.size()) << what;
+                EXPECT_EQ(toast.substr(toast.size() - reason.size()), reason) << what;
+                EXPECT_NE(toast.find("..."), std::string::npos) << what;
+            }
+            EXPECT_LE(measure_text(g_app.toast_text, 2.4f) + 60.0f, 1920.0f) << what;
+            close_review(&g_app);
+        }
+    }
+    // The build the game asks for checks every block, so that it mends damaged tables.
+    EXPECT_EQ(read_file(args), "solve meadow --progress --tables " + tables + " --check\n");
+}
+
+// An engine that leaves a process behind holding its output is ended with everything it
+// started, and Cancel returns.
+TEST_F(SolveRun, CancelEndsAnEngineThatLeftAProcessHoldingItsOutput) {
+    const std::string tables = folder + "/tables";
+    const std::string path = engine("engine", "mkdir -p \"$5\"; echo $$ > \"$5/pid\"\n"
+                                              "sleep 1000 & echo $! > \"$5/left\"\n"
+                                              "echo progress 3\nsleep 1000\n");
+    ASSERT_TRUE(solve_run_start(path.c_str(), tables.c_str()));
+    for (int i = 0; i < 4000 && solve_run_percent() != 3; i++) SDL_Delay(5);
+    ASSERT_EQ(solve_run_percent(), 3);
+    solve_run_cancel();
+    EXPECT_EQ(solve_run_state(), solve_cancelled);
+    // Gone, or a zombie waiting for whoever adopted it.
+    auto ended = [](const std::string& pid_file) {
+        std::string pid = read_file(pid_file);
+        pid = pid.substr(0, pid.find('\n'));
+        for (int i = 0; i < 1000; i++) {
+            std::ifstream stat("/proc/" + pid + "/stat");
+            std::string word, state;
+            if (!(stat >> word >> word >> state) || state == "Z") return true;
+            SDL_Delay(5);
+        }
+        return false;
+    };
+    EXPECT_TRUE(ended(tables + "/pid"));
+    EXPECT_TRUE(ended(tables + "/left"));
 }
 
 TEST_F(PlayCoach, TheProgressBarFillsFromTheLeft) {

@@ -11,6 +11,7 @@
 #include "rules/turns.h"
 #include "store/savefile.h"
 #include "tests/board_support.h"
+#include "tests/long_game.h"
 #include "tests/play_support.h"
 
 namespace {
@@ -328,6 +329,34 @@ TEST_F(PlayReview, TheListScrollsAndTakesClicks) {
     EXPECT_EQ(move_list_top(), turns + 2 - rows);
 }
 
+// A line of the list takes a release only after a press on the same line.
+TEST_F(PlayReview, ALineTakesOnlyAReleaseAfterAPressOnIt) {
+    struct Case {
+        const char* what;
+        int32_t press_row, release_row, reviewed;
+    };
+    const Case cases[] = {
+        {"line 2", 1, 1, 2},
+        {"line 2 to line 3", 1, 2, 0},
+        {"the board to line 2", -1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_app();
+        start(0, "hh", kMeadowGame);
+        step();
+        ASSERT_EQ(move_list_top(), 0);
+        if (c.press_row >= 0) {
+            press(line_x(), line_y(c.press_row));
+        } else {
+            press(960.0f, 540.0f);
+        }
+        hover(line_x(), line_y(c.release_row));
+        release(line_x(), line_y(c.release_row));
+        EXPECT_EQ(reviewed_turn(&g_app), c.reviewed);
+    }
+}
+
 // A row of buttons under the list takes its height off the list's bottom: fewer lines, the
 // latest one still in view, nothing drawn where the buttons go.
 TEST_F(PlayReview, ARowOfButtonsUnderTheListShortensIt) {
@@ -418,22 +447,38 @@ TEST_F(PlayReview, MovesRoundTripThroughTheClipboard) {
 // Pasted text that is not a legal game starts nothing; the setup's name field keeps Ctrl+V;
 // over a game in progress the leave question comes first.
 TEST_F(PlayReview, PastingRefusesAndAsks) {
+    const std::string too_long =
+        "Too many moves to paste: more than " + std::to_string(kMoveListMost) + " bytes";
+    const std::string e_acute = "\xc3\xa9";
+    std::string twelve;
+    for (int i = 0; i < 12; i++) twelve += e_acute;
+    const std::string cut_word = "Not a legal move: a" + twelve.substr(0, 11 * e_acute.size());
     struct Case {
-        const char* text;
+        std::string text;
         int32_t screen;
         int editing;
-        const char* toast; // nullptr: a game started
+        const char* toast; // nullptr: a game of two moves started
     };
     const Case cases[] = {
         {"c3-c4 d4-d5 c4-c3", screen_title, 0, "Not a legal move: c4-c3"},
         {"c3-c4\nd4-d5 hello", screen_setup, 0, "Not a legal move: hello"},
         {"c3-c4 d4-d5", screen_setup, 1, ""},
         {"c3-c4\r\nd4-d5\n", screen_setup, 0, nullptr},
+        // The word is cut to 24 bytes on a whole character.
+        {"c3-c4 a" + twelve, screen_title, 0, cut_word.c_str()},
+        // No word at all: no game, with or without a question.
+        {",,,,,", screen_title, 0, "The clipboard holds no moves"},
+        {" ,\n\t, \r", screen_setup, 0, "The clipboard holds no moves"},
+        {"", screen_title, 0, "The clipboard holds no moves"},
+        // Longer than any game's moves: refused whole, never cut to the moves that fit.
+        {"c3-c4 d4-d5" + std::string(kMoveListMost - 11, ' '), screen_title, 0, nullptr},
+        {"c3-c4 d4-d5" + std::string(kMoveListMost - 10, ' '), screen_title, 0, too_long.c_str()},
+        {std::string(26000, ' ') + "c3-c4", screen_setup, 0, too_long.c_str()},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(c.text.substr(0, 40));
         reset_app();
-        SDL_SetClipboardText(c.text);
+        SDL_SetClipboardText(c.text.c_str());
         g_app.screen = c.screen;
         g_app.setup.editing_name = c.editing;
         frame();
@@ -458,6 +503,47 @@ TEST_F(PlayReview, PastingRefusesAndAsks) {
     key(SDLK_ESCAPE);
     EXPECT_EQ(g_app.screen, screen_play);
     EXPECT_EQ(position().move_count, 1);
+    // Text without a move asks nothing: there is no game to leave for.
+    SDL_SetClipboardText(",,,,,");
+    g_app.screen = screen_title;
+    frame();
+    key('v', SDL_KMOD_CTRL);
+    EXPECT_EQ(leave_question_state().screen, -1);
+    EXPECT_STREQ(g_app.toast_text, "The clipboard holds no moves");
+    EXPECT_EQ(position().move_count, 1);
+}
+
+// The text the platform hands over ends at a NUL byte: what follows it is not read.
+TEST_F(PlayReview, PastedTextEndsAtANulByte) {
+    static const char kWithNul[] = "c3-c4 d4-d5\0e3-e4";
+    SDL_ClipboardDataCallback give = [](void*, const char*, size_t* size) -> const void* {
+        *size = sizeof kWithNul - 1;
+        return kWithNul;
+    };
+    const char* types[] = {"text/plain;charset=utf-8"};
+    ASSERT_TRUE(SDL_SetClipboardData(give, nullptr, nullptr, types, 1));
+    g_app.screen = screen_title;
+    frame();
+    key('v', SDL_KMOD_CTRL);
+    EXPECT_EQ(g_app.screen, screen_play);
+    EXPECT_EQ(position().move_count, 2);
+    EXPECT_EQ(g_app.toast_start, 0u);
+}
+
+// The longest game's copied moves come back whole through the clipboard.
+TEST_F(PlayReview, ALongGamePastesWhole) {
+    const auto game = long_game();
+    ASSERT_GE(game->move_count, 700);
+    auto words = std::make_unique<char[]>(kMoveWordsSize);
+    ASSERT_LE(game_move_words(*game, words.get(), kMoveWordsSize), size_t{kMoveListMost});
+    SDL_SetClipboardText(words.get());
+    g_app.setup.variant = variant_winter;
+    g_app.screen = screen_setup;
+    frame();
+    key('v', SDL_KMOD_CTRL);
+    EXPECT_EQ(g_app.screen, screen_play);
+    EXPECT_EQ(position().move_count, game->move_count);
+    EXPECT_EQ(position().end_reason, game->end_reason);
 }
 
 // The menu's nine rows stay inside the screen, evenly spaced, the panel around them.

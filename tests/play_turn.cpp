@@ -1,5 +1,6 @@
 // A person's clicks and drags on the board, End turn, Undo and the play screen's keys.
 #include <filesystem>
+#include <string>
 
 #include "play/anim.h"
 #include "play/turn.h"
@@ -78,7 +79,7 @@ TEST_F(PlayTurn, PointerOffTheBoardAndRightClick) {
     // Pressed on c3, released far off the board: the drag ends, the goose stays selected.
     press(x, y);
     EXPECT_EQ(g_app.play.dragging, 1);
-    click(100.0f, 100.0f);
+    release(100.0f, 100.0f);
     EXPECT_EQ(g_app.play.selected, point_of("c3"));
     EXPECT_EQ(g_app.play.dragging, 0);
     EXPECT_EQ(position().move_count, 0);
@@ -94,6 +95,49 @@ TEST_F(PlayTurn, PointerOffTheBoardAndRightClick) {
     clicks("d5 d3");
     right_click();
     EXPECT_EQ(g_app.play.selected, point_of("d3"));
+}
+
+// A release acts only where its press began: on the same button, or on the board for the board.
+// Points by name, other places as "x,y"; the fox is to move after "c3-c4" in a game of people.
+TEST_F(PlayTurn, AReleaseActsOnlyWhereItsPressBegan) {
+    constexpr const char* kUndo = "121,1022";
+    constexpr const char* kMenu = "1799,1022";
+    constexpr const char* kNewGame = "960,573"; // rows of the in-game menu
+    constexpr const char* kSettings = "960,661";
+    constexpr const char* kPanel = "220,600"; // the flock's side panel, where nothing is a control
+    struct Case {
+        const char* what;
+        int menu_open; // before the clicks
+        std::string clicks;
+        int32_t screen, menu_after, move_count;
+        const char* selected;
+    };
+    const Case cases[] = {
+        {"Settings dragged to New game", 1, std::string(kSettings) + ">" + kNewGame, screen_play, 1,
+         1, nullptr},
+        {"a click on New game", 1, kNewGame, screen_setup, 0, 1, nullptr},
+        {"the fox dragged onto Undo", 0, std::string("d4>") + kUndo, screen_play, 0, 1, "d4"},
+        {"the fox dragged onto Menu", 0, std::string("d4>") + kMenu, screen_play, 0, 1, "d4"},
+        {"a click on Undo", 0, kUndo, screen_play, 0, 0, nullptr},
+        {"a press on the panel released on the fox's target", 0,
+         std::string("d4 ") + kPanel + ">d5", screen_play, 0, 1, "d4"},
+        {"a press on Undo released on the fox's target", 0, std::string("d4 ") + kUndo + ">d5",
+         screen_play, 0, 1, "d4"},
+        {"the fox clicked and then its target", 0, "d4 d5", screen_play, 0, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(0, "hh", "c3-c4");
+        g_app.play.menu_open = c.menu_open;
+        clicks(c.clicks.c_str());
+        EXPECT_EQ(g_app.screen, c.screen);
+        EXPECT_EQ(g_app.play.menu_open, c.menu_after);
+        EXPECT_EQ(position().move_count, c.move_count);
+        if (c.screen == screen_play) {
+            EXPECT_EQ(g_app.play.selected, c.selected ? point_of(c.selected) : -1);
+            EXPECT_EQ(g_app.play.dragging, 0);
+        }
+    }
 }
 
 TEST_F(PlayTurn, EndTurnIsOfferedOnlyWhereTheStopMoveIsLegal) {

@@ -86,6 +86,22 @@ TEST(Turns, GroupTheHistoryIntoTurnsWithTheirPointsAndCaptures) {
     }
 }
 
+// The one limit of a move list is the text of a full history, as Copy moves writes it, and a
+// text is measured no further than one byte past it.
+TEST(Turns, AFullHistoryIsTheLongestMoveList) {
+    auto p = std::make_unique<Position>();
+    new_game(*p, 0);
+    p->move_count = kMaxHistory; // the words only: a history no game reaches
+    for (Move& m : p->moves) m = make_move(22, 15);
+    auto words = std::make_unique<char[]>(kMoveWordsSize);
+    EXPECT_EQ(game_move_words(*p, words.get(), kMoveWordsSize), size_t{kMoveListMost});
+    EXPECT_TRUE(move_list_fits(words.get()));
+    std::string longer(kMoveListMost + 1, ' ');
+    EXPECT_FALSE(move_list_fits(longer.c_str()));
+    longer.back() = 0; // kMoveListMost bytes
+    EXPECT_TRUE(move_list_fits(longer.c_str()));
+}
+
 TEST(Turns, ShortBuffersHoldWholeTurnsAndWholeWords) {
     auto p = std::make_unique<Position>();
     new_game(*p, 0);

@@ -82,8 +82,15 @@ class ScreenTest : public ::testing::Test {
     }
     // The pointer parked off the screen.
     void idle(ScreenFunction screen = nullptr) { hover(-1.0f, -1.0f, screen); }
-    // A release at (x, y), as a click on a button ends.
-    void click(float x, float y, ScreenFunction screen = nullptr) { button(x, y, 0, 1, screen); }
+    // A release at (x, y), as a click on a button ends: its press went down at (x, y) in an
+    // earlier frame.
+    void click(float x, float y, ScreenFunction screen = nullptr) {
+        g_app.input.press_x = x;
+        g_app.input.press_y = y;
+        button(x, y, 0, 1, screen);
+    }
+    // A release at (x, y) of the press made before, wherever that was.
+    void release(float x, float y, ScreenFunction screen = nullptr) { button(x, y, 0, 1, screen); }
     void press(float x, float y) { button(x, y, 1, 0, nullptr); }
     // Pressed and released again within the one frame.
     void tap(float x, float y) { button(x, y, 1, 1, nullptr); }
@@ -151,7 +158,7 @@ class ScreenTest : public ::testing::Test {
     void button(float x, float y, int pressed, int released, ScreenFunction screen) {
         reset_frame_input(&g_app.input);
         point_at(x, y);
-        g_app.input.pressed = pressed;
+        if (pressed) press_left_button(&g_app.input);
         g_app.input.released = released;
         g_app.input.held = pressed && !released;
         run(screen);

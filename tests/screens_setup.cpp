@@ -109,6 +109,15 @@ TEST_F(SetupScreen, TypedControlBytesAreDropped) {
     EXPECT_STREQ(name(0), "Reynard abcdefghijklmnop");
 }
 
+// Bytes of no whole UTF-8 character would draw as boxes: they never reach the name either.
+TEST_F(SetupScreen, TypedBrokenCharactersAreDropped) {
+    click(400.0f, 250.0f);
+    type("R\xff"
+         "e\x80y\xc3");
+    type("n\xed\xa0\x80\xc3\xa9");
+    EXPECT_STREQ(name(0), "Reyn\xc3\xa9");
+}
+
 // "Start game" asks before it throws away a game with a move and no winner; not for a game
 // without a move, a finished one, or a lesson. While it asks the screen takes no clicks;
 // "Keep playing" (or Escape) goes back to the game, "Leave it" starts the new one.
@@ -199,6 +208,48 @@ TEST_F(SetupScreen, ClicksEndOrMoveTheEditing) {
         key(code);
         EXPECT_EQ(g_app.setup.editing_name, 0) << code;
         EXPECT_EQ(g_app.input.key, 0);
+    }
+}
+
+// The name fields, the look cards and the game tiles take a release only after a press on the
+// same one; so does ending the editing: a press in the field dragged out of it keeps it.
+TEST_F(SetupScreen, ControlsTakeOnlyAReleaseAfterAPressOnThem) {
+    constexpr float kFlockCard2 = 1040.0f + 205.0f * 2 + 90.0f;
+    constexpr float kFlockCard1 = 1040.0f + 205.0f + 90.0f;
+    constexpr float kWinterTile = 170.0f + 184.0f + 80.0f;
+    constexpr float kAsaltoTile = 170.0f + 184.0f * 2 + 80.0f;
+    struct Case {
+        const char* what;
+        int editing; // the field being edited before the press, 0 none
+        float press_x, press_y, release_x, release_y;
+        int editing_after, look, variant;
+    };
+    const Case cases[] = {
+        {"a look card", 0, kFlockCard2, 600, kFlockCard2, 700, 0, 2, 0},
+        {"one look card to another", 0, kFlockCard2, 600, kFlockCard1, 600, 0, 0, 0},
+        {"a game tile", 0, kWinterTile, 970, kWinterTile, 940, 0, 0, 1},
+        {"one game tile to another", 0, kWinterTile, 970, kAsaltoTile, 970, 0, 0, 0},
+        {"a name field", 0, 1400, 250, 1500, 260, 2, 0, 0},
+        {"one name field to the other", 0, 400, 250, 1400, 250, 0, 0, 0},
+        {"a card to a name field", 0, kFlockCard2, 600, 1400, 250, 0, 0, 0},
+        {"the edited field to empty table", 1, 400, 250, 960, 120, 1, 0, 0},
+        {"empty table to empty table", 1, 960, 100, 960, 120, 0, 0, 0},
+        {"the edited field to a card", 1, 400, 250, kFlockCard2, 600, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        reset_app();
+        g_app.window = window;
+        g_app.screen = screen_setup;
+        if (c.editing) click(400.0f, 250.0f);
+        ASSERT_EQ(g_app.setup.editing_name, c.editing);
+        press(c.press_x, c.press_y);
+        hover(c.release_x, c.release_y);
+        release(c.release_x, c.release_y);
+        EXPECT_EQ(g_app.setup.editing_name, c.editing_after);
+        EXPECT_EQ(g_app.setup.slots[1].look, c.look);
+        EXPECT_EQ(g_app.setup.variant, c.variant);
+        SDL_StopTextInput(window);
     }
 }
 

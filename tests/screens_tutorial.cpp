@@ -318,6 +318,40 @@ TEST_F(Tutorial, ChoicesStartTheirLessonWithOneClickSound) {
     sound_shutdown();
 }
 
+// The variant squares, the lesson rows and the board take a release only after a press on the
+// same one; a lesson of the meadow with the goose on d5 selected, d3 its jump's target.
+TEST_F(Tutorial, AReleaseActsOnlyWhereItsPressBegan) {
+    float d3_x = 0.0f;
+    float d3_y = 0.0f;
+    board_point_position(play_board_placement(0), point_of("d3"), &d3_x, &d3_y);
+    struct Case {
+        const char* what;
+        float press_x, press_y, release_x, release_y;
+        int variant, lesson, moves;
+    };
+    const Case cases[] = {
+        {"the winter square", 1700, 150, 1720, 160, 1, 0, 0},
+        {"the winter square to the asalto one", 1700, 150, 1816, 150, 0, 2, 0},
+        {"row 5", 1700, row_y(4) + 24, 1600, row_y(4) + 30, 0, 4, 0},
+        {"row 5 to row 4", 1700, row_y(4) + 24, 1700, row_y(3) + 24, 0, 2, 0},
+        {"the board to row 5", d3_x, d3_y, 1700, row_y(4) + 24, 0, 2, 0},
+        {"the target on the board", d3_x, d3_y, d3_x, d3_y, 0, 2, 1},
+        {"row 5 to the target on the board", 1700, row_y(4) + 24, d3_x, d3_y, 0, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start_tutorial(&g_app, 0, 2);
+        clicks("d5");
+        ASSERT_EQ(g_app.play.selected, point_of("d5"));
+        press(c.press_x, c.press_y);
+        hover(c.release_x, c.release_y);
+        release(c.release_x, c.release_y);
+        EXPECT_EQ(tutorial_state().variant, c.variant);
+        EXPECT_EQ(tutorial_state().lesson, c.lesson);
+        EXPECT_EQ(g_app.position.move_count, c.moves);
+    }
+}
+
 TEST_F(Tutorial, PlayOnTheLastLessonOpensTheSetupWithItsVariant) {
     for (int variant = 1; variant < kVariantCount; variant++) {
         SCOPED_TRACE(variant_table[variant].id);

@@ -148,6 +148,29 @@ TEST_F(ShellEvents, PressAndReleaseInOneFrame) {
     EXPECT_EQ(in.held, 1);
 }
 
+// Where the left button went down is kept over the frames until it goes down again; the pointer,
+// its release and the other buttons leave it.
+TEST_F(ShellEvents, ThePressPositionLastsUntilTheNextLeftPress) {
+    FrameInput& in = g_app.input;
+    const auto press_at = [&](float x, float y) {
+        EXPECT_NEAR(in.press_x, x, 0.01f);
+        EXPECT_NEAR(in.press_y, y, 0.01f);
+    };
+    button(true, SDL_BUTTON_LEFT, 500, 300); // (600, 360) in the logical space
+    press_at(600.0f, 360.0f);
+    reset_frame_input(&in);
+    motion(800, 450);
+    button(true, SDL_BUTTON_RIGHT, 100, 100);
+    button(false, SDL_BUTTON_RIGHT, 100, 100);
+    reset_frame_input(&in);
+    button(false, SDL_BUTTON_LEFT, 700, 400);
+    EXPECT_EQ(in.released, 1);
+    press_at(600.0f, 360.0f);
+    reset_frame_input(&in);
+    button(true, SDL_BUTTON_LEFT, 100, 50);
+    press_at(120.0f, 60.0f);
+}
+
 TEST_F(ShellEvents, PointerInLogicalCoordinatesAndWheel) {
     FrameInput& in = g_app.input;
     motion(800, 450);

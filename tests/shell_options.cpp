@@ -228,6 +228,50 @@ TEST(ShellOptions, SavesFolderTooLongIsRefused) {
     EXPECT_EQ(log.lines[1], "saves folder name too long: /data/" + std::string(54, 'z') + "...");
 }
 
+// The per-user folder, named by the platform under XDG_DATA_HOME, is used while its name fits
+// pref_dir. One byte more is refused, never cut: a cut name is a folder beside it, with files
+// such as "Quillmasettings.txt" in it. The run then has no folder and writes nothing.
+TEST(ShellOptions, PerUserFolderTooLongIsRefused) {
+    App* app = &g_app;
+    const ScratchFolder scratch;
+    const ScopedEnv home("HOME", scratch.path);
+    const std::string platform_tail = "/Quillmarsh/Quillmarsh/";
+    const size_t most = sizeof app->pref_dir - 1;
+    for (size_t length : {most, most + 1, most + 40}) {
+        SCOPED_TRACE(length);
+        const std::string data = long_folder_name(scratch.path, length - platform_tail.size());
+        const ScopedEnv xdg("XDG_DATA_HOME", data);
+        const LogCapture log;
+        app->pref_read_only = 0;
+        char refused[32] = "x";
+        const int fits = find_pref_dir(app, nullptr, refused, sizeof refused);
+        char path[1000];
+        pref_file_path(app, "settings.txt", path, sizeof path);
+        if (length <= most) {
+            EXPECT_EQ(fits, 1);
+            EXPECT_EQ(std::string(app->pref_dir), data + platform_tail);
+            EXPECT_EQ(std::string(path), data + platform_tail + "settings.txt");
+            EXPECT_EQ(app->no_pref_folder, 0);
+            EXPECT_EQ(app->pref_read_only, 0);
+            EXPECT_STREQ(refused, "");
+            EXPECT_TRUE(log.lines.empty());
+            continue;
+        }
+        EXPECT_EQ(fits, 0);
+        EXPECT_STREQ(app->pref_dir, "");
+        EXPECT_STREQ(path, ""); // nothing is read from the working folder instead
+        EXPECT_EQ(app->no_pref_folder, 1);
+        EXPECT_EQ(app->pref_read_only, 1);
+        EXPECT_EQ(std::string(refused), data.substr(0, sizeof refused - 1));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0],
+                  "the per-user folder name is too long: " + data.substr(0, 60) + "...");
+    }
+    app->no_pref_folder = 0;
+    app->pref_read_only = 0;
+    app->pref_dir[0] = 0;
+}
+
 // A missing "--saves" folder is made with the folders above it, private to the player; one that
 // cannot be a folder is refused with one line.
 TEST(ShellOptions, SavesFolderIsMadeOrRefused) {

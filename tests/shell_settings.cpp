@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "store/settings.h"
+#include "tests/log_capture.h"
 #include "tests/shell_support.h"
 
 namespace {
@@ -126,6 +128,8 @@ TEST_F(ShellSettings, FileCases) {
     one_line.sound = 0;
     Settings stops = kDefaultSettings;
     stops.volume = 3;
+    Settings stops_and_after = stops;
+    stops_and_after.hints = 0;
     struct Case {
         const char* text;
         Settings expected;
@@ -133,35 +137,36 @@ TEST_F(ShellSettings, FileCases) {
         {"volume 3\n", with(&Settings::volume, 3)},
         {"volume 11\n", kDefaultSettings},
         {"volume -1\n", kDefaultSettings},
-        {"volume 0\n", with(&Settings::volume, 0)},
+        // Below the quietest the settings screen offers: the quietest.
+        {"volume 0\n", with(&Settings::volume, 1)},
         {"volume 10", with(&Settings::volume, 10)},
         {"ai_delay 7\n", kDefaultSettings},
         {"ai_delay 0\n", with(&Settings::ai_delay, 0)},
         {"ai_delay 6\n", with(&Settings::ai_delay, 6)},
         {"fullscreen 2\n", kDefaultSettings},
         {"fullscreen 1\n", with(&Settings::fullscreen, 1)},
-        // A comment first: the reading stops at once.
-        {"# Quillmarsh settings\nvolume 3\n", kDefaultSettings},
+        // A comment first is passed over, and the lines after it are read.
+        {"# Quillmarsh settings\nvolume 3\n", with(&Settings::volume, 3)},
         {"coords 0 volume 4 sound 0", one_line},
         {"sound 0\n\n\t volume 4\r\ncoords 0\n", one_line},
         {"Sound 0\nVOLUME 3\n", kDefaultSettings},
         {"volume 3\nvolume 5\n", with(&Settings::volume, 5)},
         {"volume 5\nvolume 11\n", with(&Settings::volume, 5)},
         {"unknown 5\nhints 0\n", with(&Settings::hints, 0)},
-        // An unreadable line ends the reading; what came before it stays.
-        {"volume 3\nundo x\nhints 0\n", stops},
+        // An unreadable line is passed over; what comes before and after it stays.
+        {"volume 3\nundo x\nhints 0\n", stops_and_after},
         {"volume 3\nundo\n", stops},
-        // A word longer than 63 bytes is cut, and its rest is no number.
+        // A word longer than 63 bytes is no key.
         {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx 1\nvolume 3\n",
-         kDefaultSettings},
+         with(&Settings::volume, 3)},
         // Numbers wider than 32 bits are out of range, not wrapped; the reading goes on.
         {"volume 4294967299\n", kDefaultSettings},
         {"volume -4294967295\n", kDefaultSettings},
         {"volume 4294967299\nhints 0\n", with(&Settings::hints, 0)},
         {"volume 99999999999999999999999999 hints 0", with(&Settings::hints, 0)},
         {"volume +3\n", with(&Settings::volume, 3)},
-        {"volume -0\n", with(&Settings::volume, 0)},
-        {"volume - 3\nhints 0\n", kDefaultSettings},
+        {"volume -0\n", with(&Settings::volume, 1)},
+        {"volume - 3\nhints 0\n", with(&Settings::hints, 0)},
         {"", kDefaultSettings},
     };
     for (const Case& c : cases) {
@@ -171,7 +176,7 @@ TEST_F(ShellSettings, FileCases) {
 }
 
 // The window and the setup: their ranges, and names in quotes with their escapes. A damaged
-// value is passed over as any out-of-range number is; a text that never ends ends the reading.
+// value is passed over as any out-of-range number is; so is a line whose text never ends.
 TEST_F(ShellSettings, RememberedWindowAndSetupCases) {
     Settings both = named(&Settings::hunter_name, "Reynard");
     std::snprintf(both.flock_name, sizeof both.flock_name, "Ma \"Goose\" \\o/");
@@ -204,11 +209,16 @@ TEST_F(ShellSettings, RememberedWindowAndSetupCases) {
         {"hunter_name \"abcdefghijklmnopqrstuvwxy\"\nvolume 3\n", with(&Settings::volume, 3)},
         {"hunter_name \"a\\x01b\"\nvolume 3\n", with(&Settings::volume, 3)},
         {"hunter_name \"a\\x00b\"\nvolume 3\n", with(&Settings::volume, 3)},
-        {"hunter_name \"a\\qb\"\nvolume 3\n", kDefaultSettings},
-        // Unended, or broken by a line end: the reading stops there.
-        {"hunter_name \"Reynard\nvolume 3\n", kDefaultSettings},
+        {"hunter_name \"a\\qb\"\nvolume 3\n", with(&Settings::volume, 3)},
+        // Unended, or broken by a line end: that line is passed over.
+        {"hunter_name \"Reynard\nvolume 3\n", with(&Settings::volume, 3)},
         {"hunter_name \"Reynard", kDefaultSettings},
-        {"hunter_name Reynard\nvolume 3\n", kDefaultSettings},
+        {"hunter_name Reynard\nvolume 3\n", with(&Settings::volume, 3)},
+        // Bytes that are no whole UTF-8 character would draw as boxes: they are dropped.
+        {"flock_name \"A\xffnn\"\n", named(&Settings::flock_name, "Ann")},
+        {"flock_name \"A\\xffnn\\xc3\"\n", named(&Settings::flock_name, "Ann")},
+        {"hunter_name \"\xc0\xaf\xc3\xa9\xed\xa0\x80\"\n",
+         named(&Settings::hunter_name, "\xc3\xa9")},
         {"hunter_name 5\nvolume 3\n", with(&Settings::volume, 3)},
         // A text setting this version does not know is passed over.
         {"nickname \"Foxy\"\nvolume 3\n", with(&Settings::volume, 3)},
@@ -242,23 +252,82 @@ TEST_F(ShellSettings, RememberedWindowAndSetupCases) {
     }
 }
 
-// Each value that a row accepts is written and read back as it was, the other rows with it; of
-// the window's wide ranges the ends, zero and a few between.
+// Each value that a row keeps is written and read back as it was, the other rows with it; of
+// the window's wide ranges the ends, zero and a few between. A row shown with options keeps only
+// what they offer.
 TEST_F(ShellSettings, EveryValueOfEveryRowRoundTrips) {
     for (const SettingRow& row : settings_table) {
-        const int32_t span = row.highest - row.lowest;
+        const int32_t lowest =
+            row.options.count ? std::max(row.lowest, row.first_value) : row.lowest;
+        const int32_t span = row.highest - lowest;
         const int32_t step = span > 100 ? span / 7 : 1;
-        for (int32_t value = row.lowest; value <= row.highest; value += step) {
-            for (int32_t v : {value, value == row.lowest ? row.highest : 0}) {
-                if (v < row.lowest || v > row.highest) continue;
+        for (int32_t value = lowest; value <= row.highest; value += step) {
+            for (int32_t v : {value, value == lowest ? row.highest : 0}) {
+                if (v < lowest || v > row.highest) continue;
                 SCOPED_TRACE(testing::Message() << row.key << " " << v);
                 const Settings written = with(row.field, v);
                 g_settings = written;
                 save_settings(pref_dir.c_str());
-                g_settings = with(row.field, v == row.lowest ? row.lowest + 1 : row.lowest);
+                g_settings = with(row.field, v == lowest ? lowest + 1 : lowest);
                 load_settings(pref_dir.c_str());
                 EXPECT_TRUE(same(g_settings, written)) << show(g_settings);
             }
+        }
+    }
+}
+
+// One damaged line costs only itself: every other row, the remembered names and setup among
+// them, is read, and the line is named in the log. A line is read whole or not at all. A
+// byte-order mark before the first key is no damage.
+TEST_F(ShellSettings, ADamagedLineCostsOnlyItself) {
+    Settings kept = kDefaultSettings;
+    kept.sound = 0;
+    kept.volume = 4;
+    kept.hints = 0;
+    kept.window_w = 1200;
+    kept.setup_variant = 2;
+    kept.flock_level = 3;
+    std::snprintf(kept.hunter_name, sizeof kept.hunter_name, "Reynard");
+    std::snprintf(kept.flock_name, sizeof kept.flock_name, "Ma Goose");
+    g_settings = kept;
+    save_settings(pref_dir.c_str());
+    const std::string good = read_file(path);
+    // Two lines, then a damaged third line, then the rest from "undo 1".
+    const std::string first_two = good.substr(0, good.find("undo 1\n"));
+    const std::string rest = good.substr(first_two.size());
+    ASSERT_EQ(first_two, "sound 0\nvolume 4\n");
+    const std::string ignored = "settings: ignored line ";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string logged; // "" for no line
+    } cases[] = {
+        {"a value that is no number", "volume loud\n" + good, ignored + "1: volume loud"},
+        {"a key without a value", first_two + "undo\n" + rest, ignored + "3: undo"},
+        {"a number run into letters", good + "hints 1x\n", ignored + "23: hints 1x"},
+        {"a line read whole or not at all", good + "volume 9 undo\r\n",
+         ignored + "23: volume 9 undo"},
+        {"a comment", "# Quillmarsh settings\n" + good, ignored + "1: # Quillmarsh settings"},
+        {"a name that never ends", first_two + "hunter_name \"Rey\n" + rest,
+         ignored + "3: hunter_name \"Rey"},
+        {"a NUL byte", std::string("volume\0 9\n", 10) + good, ignored + "1: volume? 9"},
+        {"a line longer than any of ours", std::string(5000, 'x') + "\n" + good,
+         ignored + "1: " + std::string(63, 'x')},
+        {"a byte-order mark", "\xEF\xBB\xBF" + good, ""},
+        {"a byte-order mark and a comment", "\xEF\xBB\xBF# made by hand\n" + good,
+         ignored + "1: # made by hand"},
+        {"no line end at the end", good + "coords", ignored + "23: coords"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LogCapture log;
+        const Settings got = load_text(c.text);
+        EXPECT_TRUE(same(got, kept)) << show(got);
+        if (c.logged.empty()) {
+            EXPECT_TRUE(log.lines.empty());
+        } else {
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_EQ(log.lines[0], c.logged);
         }
     }
 }

@@ -157,6 +157,55 @@ TEST(SolveTables, DamagedFilesAreFoundAndBuiltAgain) {
     }
 }
 
+// A file changed under open tables (emptied, cut, or written over in place as cp does) reads as
+// damaged: the blocks it lost fail, nothing crashes, and the same bytes written again read right.
+TEST(SolveTables, AFileChangedWhileOpenReadsAsDamaged) {
+    ScratchFolder dir;
+    char error[1400];
+    SolveTables* tables = tables_new(dir.path.c_str());
+    ASSERT_TRUE(tables_open(*tables, 5, 0, 0, error, sizeof error)) << error;
+    SolveLayer layer = {};
+    ASSERT_TRUE(table_unpack(tables->files[5], 5, layer));
+    tables_free(tables);
+    const std::string path = layer_file(dir, 5);
+    const std::string good = read_file(path);
+    std::string noise = good;
+    TestRng rng{5};
+    for (char& c : noise) c = static_cast<char>(rng.next());
+    struct Change {
+        const char* what;
+        long size; // cut to this size, or -1
+        const std::string* bytes;
+        int failed;
+    } changes[] = {
+        {"emptied", 0, nullptr, 1},
+        {"cut to half", static_cast<long>(good.size() / 2), nullptr, 1},
+        {"written over with noise", -1, &noise, 1},
+        {"written over with its own bytes", -1, &good, 0},
+    };
+    for (const Change& c : changes) {
+        write_file(path, good);
+        tables = tables_new(dir.path.c_str());
+        ASSERT_TRUE(tables_open(*tables, 5, 0, 0, error, sizeof error)) << error;
+        SolveReader* reader = tables_reader(*tables);
+        if (c.size >= 0) std::filesystem::resize_file(path, static_cast<uintmax_t>(c.size));
+        if (c.bytes) write_file(path, *c.bytes);
+        int wrong = 0;
+        for (int side = 0; side < 2; side++) {
+            for (uint64_t i = 0; i < layer_states(5); i += kBlockStates) {
+                wrong += reader_value(*reader, 5, side, i) != layer.value[side][i];
+            }
+        }
+        EXPECT_EQ(reader->failed, c.failed) << c.what;
+        if (!c.failed) {
+            EXPECT_EQ(wrong, 0) << c.what;
+        }
+        reader_free(reader);
+        tables_free(tables);
+    }
+    solve_free_layer(layer);
+}
+
 // A build removes the temporaries a killed build left (ours by name, their process gone), and
 // keeps those of a build still running and every other file.
 TEST(SolveTables, ABuildRemovesTheTemporariesOfKilledBuilds) {
@@ -237,9 +286,9 @@ TEST(SolveTables, HugeFilesAreRefusedBeforeTheirBytesAreRead) {
     }
 }
 
-// Opening maps the files and reads their headers and indexes only (a query then decodes the
-// few blocks it needs). Readers on several threads share the open tables and read them right.
-TEST(SolveTables, OpenTablesAreMappedAndReadOnSeveralThreads) {
+// Opening reads the files' headers and indexes only (a query then reads and decodes the few
+// blocks it needs). Readers on several threads share the open tables and read them right.
+TEST(SolveTables, OpeningReadsTheIndexesOnlyAndThreadsShareTheTables) {
     BuiltLayers built(6);
     ASSERT_TRUE(built.ok);
     ScratchFolder dir;

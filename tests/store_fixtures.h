@@ -153,6 +153,12 @@ inline std::vector<ReaderCase> reader_cases() {
          save_json(first_player(R"("name": ")" + thirty_escapes + twenty_four +
                                 R"(yz", "level": "Hard", "look": 1)")),
          nullptr, expecting([](ReadExpectation& e) { e.name0 = "abcdefghijklmnopqrstuvwx"; })},
+        // Raw bytes, as a hand-edited file may hold them: no whole character is dropped.
+        {"broken UTF-8 in names",
+         save_json("[{\"name\": \"A\xff"
+                   "n\xc3n\xed\xa0\x80\", \"level\": \"Hard\", \"look\": 1}, {\"name\": \"\x80"
+                   "Bob\xc0\xaf\", \"computer\": true, \"level\": \"Easy\", \"look\": 2}]"),
+         nullptr},
         {"a name of control bytes only",
          save_json(first_player(R"("name": "\u0007\u0008", "level": "Hard", "look": 1)")), nullptr,
          expecting([](ReadExpectation& e) { e.name0 = ""; })},

@@ -14,7 +14,7 @@ int engine_usage() {
                  "best VARIANT LEVEL SEED [MOVES] [--seconds S | --nodes N] [--tables DIR] | "
                  "bench [DEPTH] | "
                  "match VARIANT HUNTER_LEVEL FLOCK_LEVEL GAMES SEED [--seconds S] [--tables DIR] | "
-                 "solve meadow [MOVES] [--tables DIR] [--progress] | "
+                 "solve meadow [MOVES] [--tables DIR] [--progress] [--check] | "
                  "solve meadow --stats [--tables DIR] [--progress] | "
                  "analyse VARIANT MOVES [--from TURN] [--search] [--nodes N] [--tables DIR]\n");
     return 2;
@@ -26,7 +26,16 @@ int engine_variant(const char* id) {
     return v;
 }
 
+// Cut, a list would end early and the answer be for another position.
+static void say_list_too_long() {
+    std::fprintf(stderr, "move list too long: more than %d bytes\n", kMoveListMost);
+}
+
 int engine_play_list(Position& position, const char* list) {
+    if (!move_list_fits(list)) {
+        say_list_too_long();
+        return 0;
+    }
     MoveWord refused;
     if (play_move_words(position, list, &refused)) return 1;
     std::fprintf(stderr, "not a legal move: %.*s\n", refused.length, refused.start);
@@ -65,14 +74,13 @@ int engine_take_nodes(int& argc, char** argv, uint64_t* nodes) {
 
 int engine_start_position(int variant, char* const* words, int count, Position** out) {
     *out = nullptr;
-    char list[16384] = "";
+    char list[kMoveListMost + 1] = "";
     size_t used = 0;
     for (int i = 0; i < count; i++) {
         const int n =
             std::snprintf(list + used, sizeof list - used, "%s%s", used ? " " : "", words[i]);
-        // Cut, the list would end early and the answer be for another position.
         if (n < 0 || static_cast<size_t>(n) >= sizeof list - used) {
-            std::fprintf(stderr, "move list too long: more than %zu bytes\n", sizeof list - 1);
+            say_list_too_long();
             return 2;
         }
         used += static_cast<size_t>(n);
@@ -201,8 +209,11 @@ static int engine_help() {
         "  bench [DEPTH]                      search speed on fixed positions\n"
         "  match VARIANT HUNTER_LEVEL FLOCK_LEVEL GAMES SEED [--seconds S]\n"
         "                                     computer against computer, with the results\n"
-        "  solve meadow [MOVES] [--progress]  the solved meadow's value of the position\n"
-        "                                     and of every move (--stats: table counts)\n"
+        "  solve meadow [MOVES] [--progress] [--check]\n"
+        "                                     the solved meadow's value of the position\n"
+        "                                     and of every move (--stats: table counts;\n"
+        "                                     --check: every block checked, a damaged\n"
+        "                                     table built again)\n"
         "  analyse VARIANT MOVES [--from TURN] [--search] [--nodes N]\n"
         "                                     every turn judged: ok, ? or ??, and the\n"
         "                                     better turn; the meadow by its tables\n"

@@ -4,17 +4,19 @@
 #pragma once
 
 #include "rules/position.h"
+#include "rules/turns.h"
 
 // Variant index for an id, or -1 (after printing the usage line).
 int engine_variant(const char* id);
 // Plays a move list (words split at spaces and commas) from the start of position's variant.
 // On a word that does not parse or is not legal, prints "not a legal move: WORD" on stderr and
-// returns 0; returns 1 when every word was played.
+// returns 0, as it does for a list longer than kMoveListMost ("move list too long: more than N
+// bytes"); returns 1 when every word was played.
 int engine_play_list(Position& position, const char* list);
 // A new Position of the variant with the move words (each argument one or more words) played
 // from its start, in *out for the caller to free. On failure *out is null and the result is the
-// exit status: 1 without memory, 2 for a move that is not legal or a list longer than 16383
-// bytes (after its message).
+// exit status: 1 without memory, 2 for a move that is not legal or a list longer than
+// kMoveListMost bytes (after its message).
 int engine_start_position(int variant, char* const* words, int count, Position** out);
 // Prints the usage text on stderr and returns 2.
 int engine_usage();

@@ -4,11 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
-#include <vector>
 
 #include "ai/review.h"
 #include "solve/review.h"
+#include "solve/threads.h"
 #include "tools/engine.h"
 
 namespace {
@@ -59,10 +58,10 @@ int run_searches(Analysis& a) {
     int threads = solve_threads();
     if (threads > positions) threads = positions;
     a.next = a.first;
-    std::vector<std::thread> pool;
-    for (int i = 1; i < threads; i++) pool.emplace_back(search_worker, &a);
-    search_worker(&a);
-    for (std::thread& t : pool) t.join();
+    if (!run_threads(threads, [&a](int) { search_worker(&a); })) {
+        std::fprintf(stderr, "analyse: %s\n", kNoThreads);
+        return 1;
+    }
     if (!a.failed) return 0;
     std::fprintf(stderr, "analyse: not enough memory\n");
     return 1;
@@ -86,8 +85,11 @@ int run_exact(Analysis& a, const char* tables_dir) {
         }
         if (!exact_review(*tables.reader, *scratch, 0, &a.exact[k])) status = 1;
     }
-    if (status == 0) status = engine_tables_failed(tables);
-    if (status && !tables.reader->failed) std::fprintf(stderr, "analyse: not enough memory\n");
+    if (engine_tables_failed(tables)) {
+        status = 1;
+    } else if (status) {
+        std::fprintf(stderr, "analyse: not enough memory\n");
+    }
     engine_close_tables(tables);
     std::free(scratch);
     return status;

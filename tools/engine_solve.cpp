@@ -37,24 +37,28 @@ int print_stats(SolveTables& tables) {
     return 0;
 }
 
+// Every answer is read before any is printed: a block that does not decode prints none.
 int print_position(EngineTables& tables, const Position& position) {
     Position* scratch = static_cast<Position*>(std::calloc(1, sizeof(Position)));
     if (!scratch) return 1;
-    char text[32];
     const SolveAnswer root = solve_position(*tables.reader, position);
+    Move list[kMaxLegalMoves];
+    SolveAnswer answers[kMaxLegalMoves];
+    const int n = legal_moves(position, list);
+    for (int i = 0; i < n; i++)
+        answers[i] = solve_move(*tables.reader, position, list[i], *scratch);
+    std::free(scratch);
+    if (engine_tables_failed(tables)) return 1;
+    char text[32];
     value_text(root.value, text, sizeof text);
     std::printf("value %s game %s\n", text, side_text(root.winner));
-    Move list[kMaxLegalMoves];
-    const int n = legal_moves(position, list);
     for (int i = 0; i < n; i++) {
-        const SolveAnswer a = solve_move(*tables.reader, position, list[i], *scratch);
         char name[6];
         move_name(list[i], name);
-        value_text(a.value, text, sizeof text);
-        std::printf("%s %s %s\n", name, text, side_text(a.winner));
+        value_text(answers[i].value, text, sizeof text);
+        std::printf("%s %s %s\n", name, text, side_text(answers[i].winner));
     }
-    std::free(scratch);
-    return engine_tables_failed(tables);
+    return 0;
 }
 
 } // namespace
@@ -134,6 +138,8 @@ int engine_solve(int argc, char** argv) {
     const char* dir = nullptr;
     if (const int status = engine_take_tables(argc, argv, &dir)) return status;
     const int progress = engine_take_flag(argc, argv, "--progress");
+    // Every block is read and checked, so that a build asked for mends a damaged file.
+    const int check = engine_take_flag(argc, argv, "--check");
     if (argc < 2) return engine_usage();
     const int variant = engine_variant(argv[1]);
     if (variant < 0) return 2;
@@ -158,7 +164,7 @@ int engine_solve(int argc, char** argv) {
         std::printf("value over game %s\n", side_text(position->winner));
     } else {
         EngineTables tables;
-        status = engine_open_tables(dir, solve_needs_geese(*position), 0, progress, &tables)
+        status = engine_open_tables(dir, solve_needs_geese(*position), check, progress, &tables)
                      ? print_position(tables, *position)
                      : 1;
         engine_close_tables(tables);
