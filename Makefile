@@ -7,7 +7,7 @@ CONFIGURE = prefix=$$(bash $(SETUP) --print-prefix | tail -n 1) && \
 
 PREFIX ?= /usr/local
 
-.PHONY: all build run test asan tsan fuzz bench tables format deps clean install uninstall deb \
+.PHONY: all build run test test-nofonts asan tsan fuzz bench tables format deps clean install uninstall deb \
 	deb-check pictures-record pictures-compare
 
 all: build
@@ -24,6 +24,13 @@ run: build
 
 test: build
 	@cd build && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# Every test again in a build whose assets have no fonts, as on a machine where they could not be
+# fetched: all text is the debug font's, so a label that fits only in the real font shows.
+test-nofonts:
+	@$(call CONFIGURE,build-nofonts,-DCMAKE_BUILD_TYPE=RelWithDebInfo -DQM_FONTS=OFF)
+	@cmake --build build-nofonts -j $(JOBS)
+	@cd build-nofonts && ctest --output-on-failure -j $(JOBS) --timeout 600
 
 asan:
 	@$(call CONFIGURE,build-asan,-DCMAKE_BUILD_TYPE=Debug -DQM_SANITIZE=ON)
@@ -115,4 +122,4 @@ format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-nofonts build-asan build-tsan build-fuzz

@@ -155,12 +155,15 @@ void draw_toast(App* app) {
         redraw_at(app, app->toast_start + kToastFullMs + 1);
     else
         redraw_next(app);
-    const float w = measure_text(app->toast_text, 2.4f) + 60.0f;
+    // On the screen however long it is, smaller where a font makes it wider.
+    constexpr float kMostWidth = kLogicalWidth - 140.0f;
+    const float scale = fit_scale(app->toast_text, 2.4f, kMostWidth);
+    const char* shown = fit_text(app->toast_text, scale, kMostWidth);
+    const float w = measure_text(shown, scale) + 60.0f;
     fill_round_rect(app->renderer, (kLogicalWidth - w) / 2.0f, 470.0f, w, 70.0f, 16.0f,
                     rgba(26, 28, 18, static_cast<uint32_t>(240.0f * k)));
-    draw_text_centered(app->renderer, kLogicalWidth / 2.0f, 495.0f, 2.4f,
-                       rgba(246, 196, 84, static_cast<uint32_t>(255.0f * k)), "%s",
-                       app->toast_text);
+    draw_text_centered(app->renderer, kLogicalWidth / 2.0f, fitted_top(495.0f, 2.4f, scale), scale,
+                       rgba(246, 196, 84, static_cast<uint32_t>(255.0f * k)), "%s", shown);
 }
 
 namespace {

@@ -33,7 +33,9 @@
 #define QM_BUILD_ASSET_ROOT "."
 #endif
 
-// The folder beside the program when it holds the assets, else the build tree's.
+// The folder beside the program when it holds the assets, else the build tree's. The assets
+// folder is what counts, not a font in it: the fonts are optional, and a game installed without
+// them still has its pictures and sounds beside it.
 static void find_asset_root(char* out, size_t out_size) {
     const char* base = SDL_GetBasePath();
     if (base) {
@@ -43,9 +45,10 @@ static void find_asset_root(char* out, size_t out_size) {
         if (length > sizeof folder - 1) length = sizeof folder - 1;
         std::memcpy(folder, base, length);
         folder[length] = 0;
-        char font[1100];
-        std::snprintf(font, sizeof font, "%s/assets/fonts/Nunito-Bold.ttf", folder);
-        if (SDL_GetPathInfo(font, nullptr)) {
+        char assets[1100];
+        std::snprintf(assets, sizeof assets, "%s/assets", folder);
+        SDL_PathInfo info;
+        if (SDL_GetPathInfo(assets, &info) && info.type == SDL_PATHTYPE_DIRECTORY) {
             std::snprintf(out, out_size, "%s", folder);
             return;
         }

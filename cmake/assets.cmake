@@ -33,12 +33,18 @@ list(JOIN QM_KINDS "|" QM_KIND_ALTERNATIVES)
 
 # Run as a script (-P) this file copies the source assets without the generated files, so that
 # the copy can never put a stale sound or picture (left by an older build) over what this build's
-# generators wrote. A fresh clone without the fonts has no source assets at all.
+# generators wrote. A fresh clone without the fonts has no source assets at all. Without
+# QM_COPY_FONTS the build has no fonts either, not even ones an earlier copy left.
 if(CMAKE_SCRIPT_MODE_FILE)
+  set(QM_FONT_RULE)
+  if(NOT QM_COPY_FONTS)
+    file(REMOVE_RECURSE ${QM_COPY_TO}/fonts)
+    set(QM_FONT_RULE REGEX "/fonts(/|$)" EXCLUDE)
+  endif()
   if(NOT EXISTS ${QM_COPY_FROM})
     return()
   endif()
-  file(COPY ${QM_COPY_FROM}/ DESTINATION ${QM_COPY_TO}
+  file(COPY ${QM_COPY_FROM}/ DESTINATION ${QM_COPY_TO} ${QM_FONT_RULE}
     REGEX "/sfx/(${QM_SOUND_ALTERNATIVES})\\.ogg$" EXCLUDE
     REGEX "/icons/quillmarsh\\.png$" EXCLUDE
     REGEX "/pieces/(${QM_KIND_ALTERNATIVES})_[1-4]\\.png$" EXCLUDE
@@ -53,6 +59,7 @@ set(QM_SOURCE_ASSETS ${PROJECT_SOURCE_DIR}/assets)
 
 add_custom_target(qm_assets_copy
   COMMAND ${CMAKE_COMMAND} -DQM_COPY_FROM=${QM_SOURCE_ASSETS} -DQM_COPY_TO=${QM_BUILD_ASSETS}
+          -DQM_COPY_FONTS=${QM_FONTS}
           -P ${CMAKE_CURRENT_LIST_FILE}
   COMMENT "Copying assets beside the program"
   VERBATIM)

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "draw/layout_probe.h"
 #include "draw/stamps.h"
 
 namespace {
@@ -150,6 +151,7 @@ void stroke_round_rect(SDL_Renderer* renderer, float x, float y, float w, float 
 
 void draw_panel(SDL_Renderer* renderer, float x, float y, float w, float h, Colour fill,
                 Colour border) {
+    layout_probe_note(probe_panel, x, y, w, h, nullptr);
     fill_round_rect(renderer, x - 2.0f, y - 2.0f, w + 4.0f, h + 4.0f, 16.0f, border);
     fill_round_rect(renderer, x, y, w, h, 14.0f, fill);
 }

@@ -1,9 +1,11 @@
 #include "draw/text.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "draw/layout_probe.h"
 #include "draw/utf8.h"
 
 namespace {
@@ -50,21 +52,43 @@ uint64_t key_hash(const char* text, int display, int px) {
     return hash;
 }
 
+// A clip rectangle at one render scale, in the units of another: rounded inwards, so that
+// nothing is drawn outside it.
+SDL_Rect rescaled_clip(const SDL_Rect& clip, float from_x, float from_y, float to) {
+    const float fx = from_x / to, fy = from_y / to;
+    const int x0 = static_cast<int>(SDL_ceilf(static_cast<float>(clip.x) * fx));
+    const int y0 = static_cast<int>(SDL_ceilf(static_cast<float>(clip.y) * fy));
+    const int x1 = static_cast<int>(SDL_floorf(static_cast<float>(clip.x + clip.w) * fx));
+    const int y1 = static_cast<int>(SDL_floorf(static_cast<float>(clip.y + clip.h) * fy));
+    return SDL_Rect{x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+}
+
 void draw_debug_text(SDL_Renderer* renderer, float x, float y, float scale, Colour colour,
                      const char* text) {
     float old_x = 1.0f, old_y = 1.0f;
     SDL_GetRenderScale(renderer, &old_x, &old_y);
+    // The clip rectangle is in scaled units: it keeps its place only if it is scaled back.
+    SDL_Rect clip{};
+    const bool clipped = SDL_RenderClipEnabled(renderer) && SDL_GetRenderClipRect(renderer, &clip);
     SDL_SetRenderScale(renderer, scale, scale);
+    if (clipped) {
+        const SDL_Rect inner = rescaled_clip(clip, old_x, old_y, scale);
+        SDL_SetRenderClipRect(renderer, &inner);
+    }
     const ColourChannels c = colour_channels(colour);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     SDL_RenderDebugText(renderer, x / scale, y / scale, text);
     SDL_SetRenderScale(renderer, old_x, old_y);
+    if (clipped) SDL_SetRenderClipRect(renderer, &clip);
 }
 
 void draw_plain(SDL_Renderer* renderer, float x, float y, float scale, Colour colour,
                 const char* text) {
     if (!text[0]) return;
     state.text_renderer = renderer;
+    if (layout_probe_on()) {
+        layout_probe_note(probe_text, x, y, measure_text(text, scale), 8.0f * scale, text);
+    }
     if (!state.truetype) {
         draw_debug_text(renderer, x, y, scale, colour, text);
         return;
@@ -211,6 +235,64 @@ void draw_text_centered(SDL_Renderer* renderer, float cx, float y, float scale, 
     va_end(args);
     const float width = measure_text(text, scale);
     draw_plain(renderer, cx - width / 2.0f, y, scale, colour, text);
+}
+
+float fit_scale(const char* text, float scale, float max_width) {
+    const float smallest = scale / 2.0f;
+    const float width = measure_text(text, scale);
+    if (width <= max_width) return scale;
+    if (!(width > 0.0f) || !(max_width > 0.0f)) return smallest;
+    // The width follows the scale but for a font's rounding to whole pixels: start where the
+    // two would meet and step down until the text fits.
+    float fitted = scale * max_width / width;
+    for (int i = 0; i < 16 && fitted > smallest && measure_text(text, fitted) > max_width; i++) {
+        fitted *= 0.97f;
+    }
+    return fitted > smallest ? fitted : smallest;
+}
+
+float fit_scale_all(const char* const* texts, int count, float scale, float max_width) {
+    float fitted = scale;
+    for (int i = 0; i < count; i++)
+        fitted = std::fmin(fitted, fit_scale(texts[i], scale, max_width));
+    return fitted;
+}
+
+namespace {
+
+// A text fitted to max_width on the middle of its line at `scale`, its left edge at x, or its
+// middle at x when centred.
+void draw_fitted(SDL_Renderer* renderer, float x, int centred, float y, float scale,
+                 float max_width, Colour colour, const char* text) {
+    const float fitted = fit_scale(text, scale, max_width);
+    const char* shown = fit_text(text, fitted, max_width);
+    const float left = centred ? x - measure_text(shown, fitted) / 2.0f : x;
+    draw_plain(renderer, left, fitted_top(y, scale, fitted), fitted, colour, shown);
+}
+
+} // namespace
+
+void draw_text_fit(SDL_Renderer* renderer, float x, float y, float scale, float max_width,
+                   Colour colour, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    draw_fitted(renderer, x, 0, y, scale, max_width, colour, text);
+}
+
+void draw_text_centered_fit(SDL_Renderer* renderer, float cx, float y, float scale, float max_width,
+                            Colour colour, const char* text) {
+    draw_fitted(renderer, cx, 1, y, scale, max_width, colour, text);
+}
+
+void draw_label(SDL_Renderer* renderer, float x, float y, float w, float h, float scale,
+                Colour colour, const char* label) {
+    constexpr float kMargin = 12.0f;
+    layout_probe_note(probe_label_box, x, y, w, h, label);
+    draw_fitted(renderer, x + w / 2.0f, 1, y + h / 2.0f - 4.0f * scale, scale, w - 2.0f * kMargin,
+                colour, label);
 }
 
 float measure_text(const char* text, float scale) {

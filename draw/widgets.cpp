@@ -73,9 +73,7 @@ int button(App* app, float x, float y, float w, float h, const char* label, int 
         look = Face{inside ? kButtonHover : kButtonFace, kMainText};
     }
     fill_round_rect(app->renderer, x, y, w, h, 12.0f, look.face);
-    const float scale = h >= 60.0f ? 2.4f : 2.0f;
-    draw_text_centered(app->renderer, x + w / 2.0f, y + h / 2.0f - 4.0f * scale, scale, look.label,
-                       "%s", label);
+    draw_label(app->renderer, x, y, w, h, h >= 60.0f ? 2.4f : 2.0f, look.label, label);
     if (enabled && released_in_rect(app, x, y, w, h)) {
         app->input.released = 0;
         if (click) play_sound(sound_click);

@@ -90,8 +90,12 @@ void coach_after_banner(App* app, int enabled) {
 
     char text[200];
     if (analysis_start_text(text, sizeof text) && analysis_state(app->position) == analysis_done) {
-        draw_text(r, box.x + box.w - 20.0f - measure_text(text, 1.6f), box.y + 22.0f, 1.6f,
-                  kDimText, "%s", text);
+        // Right of the list's heading, smaller where a font makes it wider.
+        const float room = box.w - 60.0f - measure_text("Moves", 2.2f);
+        const float scale = fit_scale(text, 1.6f, room);
+        const char* shown = fit_text(text, scale, room);
+        draw_text(r, box.x + box.w - 20.0f - measure_text(shown, scale),
+                  fitted_top(box.y + 22.0f, 1.6f, scale), scale, kDimText, "%s", shown);
     }
     // Under the banner: what the reviewed turn threw away, and the better turn.
     const int32_t turn = reviewed_turn(app);

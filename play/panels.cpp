@@ -91,22 +91,30 @@ int32_t tray_pieces_shown(const App* app) {
 
 namespace {
 
+// The goal's lines within the panel, shrunk where a font makes them wider.
 void draw_goal(App* app, int32_t side, float x) {
+    constexpr float kWidth = 332.0f;
     SDL_Renderer* r = app->renderer;
     const Position& position = app->position;
     const Variant& variant = variant_table[position.variant];
     const VariantRow& row = variant_row(position.variant);
     const char* flock = row.words[kFlock].pieces;
     if (side == kFlock) {
-        draw_text(r, x + 24.0f, 232.0f, 1.8f, kDimText, "%d %s left", position.flock_count, flock);
+        draw_text_fit(r, x + 24.0f, 232.0f, 1.8f, kWidth, kDimText, "%d %s left",
+                      position.flock_count, flock);
         draw_text(r, x + 24.0f, 280.0f, 1.8f, kMainText, "To win:");
-        draw_text(r, x + 24.0f, 314.0f, 1.8f, kDimText, "%s", row.flock_goal[0]);
-        draw_text(r, x + 24.0f, 342.0f, 1.8f, kDimText, "%s", row.flock_goal[1]);
+        const float scale = fit_scale_all(row.flock_goal, 2, 1.8f, kWidth);
+        for (int line = 0; line < 2; line++) {
+            const float y = 314.0f + 28.0f * static_cast<float>(line);
+            draw_text_fit(r, x + 24.0f, fitted_top(y, 1.8f, scale), scale, kWidth, kDimText, "%s",
+                          row.flock_goal[line]);
+        }
         return;
     }
     const int32_t n = tray_slots(variant);
     draw_text(r, x + 24.0f, 232.0f, 1.8f, kMainText, "To win:");
-    draw_text(r, x + 24.0f, 260.0f, 1.8f, kDimText, "Jump over and take %d %s", n, flock);
+    draw_text_fit(r, x + 24.0f, 260.0f, 1.8f, kWidth, kDimText, "Jump over and take %d %s", n,
+                  flock);
     const int32_t taken = tray_pieces_shown(app);
     const PlayState& play = app->play;
     const int32_t kind = piece_kind_for(position.variant, kFlock);
@@ -182,11 +190,11 @@ void draw_side_panel_contents(App* app, int32_t side) {
     const float x = side_panel_x(side);
     const int32_t kind = piece_kind_for(position.variant, side);
     draw_piece(r, kind, player.look, x + 66.0f, 142.0f, 100.0f, 0.0f, 255);
-    draw_text(r, x + 130.0f, 54.0f, 3.0f, kMainText, "%s", fit_text(player.name, 3.0f, 238.0f));
+    draw_text_fit(r, x + 130.0f, 54.0f, 3.0f, 238.0f, kMainText, "%s", player.name);
     if (player.computer) {
         const int32_t level = player.level >= 0 && player.level < kLevelCount ? player.level : 1;
-        draw_text(r, x + 130.0f, 100.0f, 1.9f, kDimText, "%s%s", level_table[level].name,
-                  " computer");
+        draw_text_fit(r, x + 130.0f, 100.0f, 1.9f, 226.0f, kDimText, "%s%s",
+                      level_table[level].name, " computer");
     } else {
         draw_text(r, x + 130.0f, 100.0f, 1.9f, kDimText, "%s%s", "Human", "");
     }
@@ -205,8 +213,9 @@ void draw_side_panel(App* app, int32_t side) {
 void draw_header(App* app) {
     const Position& position = app->position;
     const int32_t move = position.winner == -1 ? position.move_count + 1 : position.move_count;
-    draw_text(app->renderer, 34.0f, 944.0f, 2.0f, kDimText, "%s  \u00b7  Move %d",
-              variant_row(position.variant).name, move);
+    // Within the panels' column, clear of the board.
+    draw_text_fit(app->renderer, 34.0f, 944.0f, 2.0f, 376.0f, kDimText, "%s  \u00b7  Move %d",
+                  variant_row(position.variant).name, move);
 }
 
 void announce_warnings(App* app) {
@@ -274,11 +283,11 @@ void result_panel(App* app) {
                527.0f, 124.0f, 0.0f, 255);
     char title[64];
     std::snprintf(title, sizeof title, "%s wins!", play->players[winner].name);
-    draw_text(r, 676.0f, 425.0f, 4.2f, kAccent, "%s", fit_text(title, 4.2f, 740.0f));
+    draw_text_fit(r, 676.0f, 425.0f, 4.2f, 740.0f, kAccent, "%s", title);
 
     char reason[160];
     result_reason(position, reason, sizeof reason);
-    draw_text(r, 676.0f, 487.0f, 2.2f, kMainText, "%s", fit_text(reason, 2.2f, 740.0f));
+    draw_text_fit(r, 676.0f, 487.0f, 2.2f, 740.0f, kMainText, "%s", reason);
 
     const int rematch = ui_button(app, 507.0f, 601.0f, 170.0f, 64.0f, "Rematch", 1);
     const int swap = !rematch && ui_button(app, 691.0f, 601.0f, 170.0f, 64.0f, "Swap sides", 1);

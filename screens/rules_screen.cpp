@@ -1,5 +1,7 @@
 #include "screens/rules_screen.h"
 
+#include <cmath>
+
 #include "app/app.h"
 #include "board/looks.h"
 #include "board/view.h"
@@ -54,13 +56,26 @@ void rules_screen(App* app) {
         draw_table_background(app);
         draw_text_centered(r, 960.0f, 40.0f, 5.5f, kMainText, "How to Play");
         draw_panel(r, 180.0f, 130.0f, 1560.0f, 836.0f, kPanelFill, kBorder);
+        // Headings and lines each at one size, the largest at which every one of them fits.
+        constexpr float kWidth = 1470.0f;
+        float heading_scale = 2.8f;
+        float line_scale = 2.0f;
+        for (const char* line : rules_page) {
+            if (line[0] == '#') {
+                heading_scale = std::fmin(heading_scale, fit_scale(line + 1, 2.8f, kWidth));
+            } else if (line[0]) {
+                line_scale = std::fmin(line_scale, fit_scale(line, 2.0f, kWidth));
+            }
+        }
         float y = 150.0f;
         for (const char* line : rules_page) {
             if (line[0] == '#') {
-                draw_text(r, 225.0f, y, 2.8f, kAccent, "%s", line + 1);
+                draw_text_fit(r, 225.0f, fitted_top(y, 2.8f, heading_scale), heading_scale, kWidth,
+                              kAccent, "%s", line + 1);
                 y += 44.0f;
             } else if (line[0]) {
-                draw_text(r, 225.0f, y, 2.0f, kMainText, "%s", line);
+                draw_text_fit(r, 225.0f, fitted_top(y, 2.0f, line_scale), line_scale, kWidth,
+                              kMainText, "%s", line);
                 y += 33.0f;
             } else {
                 y += 12.0f;

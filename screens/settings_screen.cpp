@@ -48,7 +48,9 @@ void settings_screen(App* app) {
         above = row;
         draw_text(r, 300.0f, label_y, 2.6f, kMainText, "%s", row->label);
         if (row->description) {
-            draw_text(r, 300.0f, label_y + 34.0f, 1.6f, kDimText, "%s", row->description);
+            // Clear of the choices on the right.
+            draw_text_fit(r, 300.0f, label_y + 34.0f, 1.6f, 580.0f, kDimText, "%s",
+                          row->description);
         }
         // A row reads the setting it needs after that setting's own row, so switching the sound
         // off greys out the volume in the same frame.

@@ -128,6 +128,10 @@ void draw_player_panel_contents(App* app, int32_t side, float x) {
         slot->level = level;
     }
 
+    // The looks' names under their cards, all at one size.
+    const char* names[kLookCount];
+    for (int i = 0; i < kLookCount; i++) names[i] = look_name(kind, i);
+    const float name_scale = fit_scale_all(names, kLookCount, 1.7f, 169.0f);
     for (int i = 0; i < kLookCount; i++) {
         const float cx = x + 205.0f * static_cast<float>(i);
         const int chosen = slot->look == i;
@@ -138,8 +142,8 @@ void draw_player_panel_contents(App* app, int32_t side, float x) {
         }
         fill_round_rect(r, cx, 480.0f, 185.0f, 350.0f, 13.0f, chosen ? kButtonFace : kDarkFill);
         draw_piece(r, kind, i, cx + 92.5f, 755.0f, 245.0f, 0.0f, 255);
-        draw_text_centered(r, cx + 92.5f, 794.0f, 1.7f, chosen ? kMainText : kDimText, "%s",
-                           look_name(kind, i));
+        draw_text_centered_fit(r, cx + 92.5f, fitted_top(794.0f, 1.7f, name_scale), name_scale,
+                               169.0f, chosen ? kMainText : kDimText, names[i]);
         const int keyed = focus_stop(app, cx, 480.0f, 185.0f, 350.0f) & focus_activated;
         const int clicked = released_in_rect(app, cx, 480.0f, 185.0f, 350.0f);
         if (clicked || keyed) {
@@ -204,9 +208,12 @@ void setup_screen(App* app) {
     }
     const VariantRow& chosen = variant_row(setup->variant);
     draw_text(r, 728.0f, 896.0f, 3.0f, kAccent, "%s", chosen.name);
+    // Clear of the buttons on the right, the lines all at one size.
+    const float line_scale = fit_scale_all(chosen.description, 3, 1.7f, 432.0f);
     for (int line = 0; line < 3; line++) {
-        draw_text(r, 728.0f, 946.0f + 28.0f * static_cast<float>(line), 1.7f, kDimText, "%s",
-                  chosen.description[line]);
+        const float y = 946.0f + 28.0f * static_cast<float>(line);
+        draw_text_fit(r, 728.0f, fitted_top(y, 1.7f, line_scale), line_scale, 432.0f, kDimText,
+                      "%s", chosen.description[line]);
     }
 
     if (ui_button(app, 1180.0f, 900.0f, 660.0f, 64.0f, "Swap sides", 1)) {

@@ -67,10 +67,13 @@ void draw_title(App* app) {
         draw_piece(r, piece_kind_for(title.shown.variant, side), setup.slots[side].look, x, y, size,
                    0.0f, 255);
     }
-    draw_text_centered(r, 1460.0f, 110.0f, 10.0f, kAccent, "Quillmarsh");
-    draw_text_centered(r, 1460.0f, 238.0f, 3.0f, kMainText, "One sly fox, a whole flock of geese");
-    draw_text_centered(r, 1460.0f, 296.0f, 2.0f, kDimText,
-                       "With Asalto: two officers hold a fortress against an army");
+    // The column right of the board.
+    constexpr float kColumnW = 880.0f;
+    draw_text_centered_fit(r, 1460.0f, 110.0f, 10.0f, kColumnW, kAccent, "Quillmarsh");
+    draw_text_centered_fit(r, 1460.0f, 238.0f, 3.0f, kColumnW, kMainText,
+                           "One sly fox, a whole flock of geese");
+    draw_text_centered_fit(r, 1460.0f, 296.0f, 2.0f, kColumnW, kDimText,
+                           "With Asalto: two officers hold a fortress against an army");
 
     float y0 = 376.0f;
     refresh_autosave_check(app);

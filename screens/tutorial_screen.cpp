@@ -92,9 +92,9 @@ void leave_tutorial(App* app, int32_t screen) {
 void draw_left_panel(App* app, const Lesson& lesson, int32_t count, int busy) {
     SDL_Renderer* r = app->renderer;
     draw_panel(r, 30.0f, 30.0f, 380.0f, 870.0f, kPanelFill, kBorder);
-    draw_text(r, 54.0f, 54.0f, 2.0f, kDimText, "%s  \u00b7  Lesson %d of %d",
-              variant_row(tutorial.variant).name, tutorial.lesson + 1, count);
-    draw_text(r, 54.0f, 96.0f, 3.0f, kAccent, "%s", fit_text(lesson.title, 3.0f, 340.0f));
+    draw_text_fit(r, 54.0f, 54.0f, 2.0f, 332.0f, kDimText, "%s  \u00b7  Lesson %d of %d",
+                  variant_row(tutorial.variant).name, tutorial.lesson + 1, count);
+    draw_text_fit(r, 54.0f, 96.0f, 3.0f, 340.0f, kAccent, "%s", lesson.title);
     const float y = draw_wrapped_text(app, 156.0f, kMainText, lesson.text) + 26.0f;
 
     const TutorialFeedback feedback = tutorial_feedback(app, busy);
@@ -163,7 +163,9 @@ void draw_right_panel(App* app, int32_t count, Choice* choice) {
         }
         const Colour colour = current ? kMainText : kDimText;
         draw_text(r, 1536.0f, y + 16.0f, 2.0f, colour, "%d", i + 1);
-        draw_text(r, 1572.0f, y + 16.0f, 2.0f, colour, "%s", lesson_at(tutorial.variant, i).title);
+        // Clear of the done mark at the row's end.
+        draw_text_fit(r, 1572.0f, y + 16.0f, 2.0f, 266.0f, colour, "%s",
+                      lesson_at(tutorial.variant, i).title);
         const int32_t* done = done_flag(tutorial.variant, i);
         if (done && *done) {
             draw_check(r, 1846.0f, y + 23.0f, 1852.0f, y + 30.0f, 1851.0f, y + 30.0f, 1863.0f,

@@ -16,7 +16,8 @@ NUNITO_PKG=@expo-google-fonts/nunito@0.4.2
 FREDOKA_PKG=@expo-google-fonts/fredoka@0.4.1
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/quillmarsh
+# QM_DEPS_CACHE shares the built SDL3 and the font downloads with another home (CI's fresh clone).
+cache_root=${QM_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quillmarsh}
 prefix=$cache_root/deps/sdl3-${SDL_VERSION}_ttf-${TTF_VERSION}
 jobs=$(nproc 2>/dev/null || echo 2)
 

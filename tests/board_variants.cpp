@@ -31,26 +31,31 @@ TEST(VariantRows, NameTheirSidesAsTheirPieceKindsDo) {
     EXPECT_EQ(&variant_row(kVariantCount), &variant_rows[variant_meadow]);
 }
 
-// Each text in the width it has on its screen, in the game's fonts: the description and the name
-// between the variant cards and the setup screen's buttons, the prompt and the goal in a side
-// panel of the play screen, the name in the tutorial's list.
+// Each text in the width it has on its screen: the description and the name between the variant
+// cards and the setup screen's buttons, the prompt and the goal in a side panel of the play
+// screen, the name in the tutorial's list. In the game's fonts each fits at its size; in the
+// debug font, the only one of a build without them, it is drawn smaller but whole.
 TEST(VariantRows, TextsFitTheirPlaces) {
-    ASSERT_EQ(text_init(QM_BUILD_ASSET_ROOT), 1);
+    const int fonts = text_init(QM_BUILD_ASSET_ROOT);
     struct Place {
         const char* what;
         float scale;
         float width;
     };
     constexpr Place kSetupName = {"setup name", 3.0f, 452.0f};
-    constexpr Place kSetupLine = {"description", 1.7f, 452.0f};
+    constexpr Place kSetupLine = {"description", 1.7f, 432.0f};
     constexpr Place kPrompt = {"prompt", 2.4f, 332.0f};
     constexpr Place kGoal = {"goal", 1.8f, 332.0f};
     constexpr Place kTutorialName = {"tutorial name", 2.2f, 332.0f};
     for (int32_t v = 0; v < kVariantCount; v++) {
         const VariantRow& row = variant_rows[v];
         SCOPED_TRACE(variant_table[v].id);
-        auto fits = [](const Place& place, const char* text) {
-            EXPECT_LE(measure_text(text, place.scale), place.width) << place.what << ": " << text;
+        auto fits = [fonts](const Place& place, const char* text) {
+            const float scale = fit_scale(text, place.scale, place.width);
+            if (fonts) {
+                EXPECT_EQ(scale, place.scale) << place.what << ": " << text;
+            }
+            EXPECT_LE(measure_text(text, scale), place.width) << place.what << ": " << text;
         };
         fits(kSetupName, row.name);
         fits(kTutorialName, row.name);

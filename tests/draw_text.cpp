@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "draw/layout_probe.h"
+#include "draw/shapes.h"
 #include "draw/text.h"
 #include "draw/utf8.h"
 #include "tests/canvas.h"
@@ -96,6 +98,50 @@ TEST_F(DebugTextTest, DrawsFromTheTopLeftCornerInTheColour) {
     EXPECT_EQ(text_cache_used(), 0);
 }
 
+// The clip rectangle holds in the text's own units: debug text draws at its scale, and the clip
+// must not be scaled with it. A list's rows drawn under a clip lost their texts.
+TEST_F(DebugTextTest, ClipRectangleHoldsAtAnyScale) {
+    struct Case {
+        float scale;
+        SDL_Rect clip;
+    };
+    // "Done" at (40, 20) is 32 x 8 units per unit of scale.
+    for (Case c : {Case{2, {0, 0, 400, 100}}, Case{3, {0, 0, 400, 100}},
+                   Case{2, {60, 0, 30, 100}}, // the middle of the word
+                   Case{3, {61, 0, 31, 100}}, // edges between two font pixels
+                   Case{2.5f, {60, 25, 30, 10}}, Case{2, {0, 0, 0, 0}}}) { // as an unseen frame
+        SCOPED_TRACE(testing::Message() << c.scale << " " << c.clip.x << "," << c.clip.y);
+        Canvas whole(400, 100);
+        draw_text(whole.renderer, 40, 20, c.scale, kWhite, "%s", "Done");
+        Canvas canvas(400, 100);
+        SDL_SetRenderClipRect(canvas.renderer, &c.clip);
+        draw_text(canvas.renderer, 40, 20, c.scale, kWhite, "%s", "Done");
+        SDL_Rect after{};
+        EXPECT_TRUE(SDL_GetRenderClipRect(canvas.renderer, &after));
+        EXPECT_TRUE(after.x == c.clip.x && after.y == c.clip.y && after.w == c.clip.w &&
+                    after.h == c.clip.h);
+        SDL_SetRenderClipRect(canvas.renderer, nullptr);
+        // The text's pixels inside the clip, but for a font pixel along its edges; none outside.
+        const int edge = static_cast<int>(SDL_ceilf(c.scale));
+        int missing = 0, outside = 0;
+        for (int y = 0; y < 100; y++) {
+            for (int x = 0; x < 400; x++) {
+                const bool in = x >= c.clip.x && x < c.clip.x + c.clip.w && y >= c.clip.y &&
+                                y < c.clip.y + c.clip.h;
+                const bool well_in = x >= c.clip.x + edge && x < c.clip.x + c.clip.w - edge &&
+                                     y >= c.clip.y + edge && y < c.clip.y + c.clip.h - edge;
+                outside += canvas.changed(x, y) && !in;
+                missing += whole.changed(x, y) && well_in && !canvas.changed(x, y);
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_EQ(missing, 0);
+        if (c.clip.w > 2 * edge) {
+            EXPECT_GT(canvas.changed_count(), 0);
+        }
+    }
+}
+
 TEST_F(DebugTextTest, CentredTextStartsHalfItsWidthLeft) {
     Canvas canvas(1920, 60);
     // 15 bytes at scale 2.5 are 300 units wide.
@@ -136,6 +182,97 @@ TEST_F(DebugTextTest, FitTextShortensByBytes) {
                        "e Dupont";
     EXPECT_STREQ(fit_text(name, 1, 56), "Ren...");
     EXPECT_STREQ(fit_text(name, 1, 64), "Ren\xc3\xa9...");
+}
+
+TEST_F(DebugTextTest, FitScaleShrinksToHalfAtMost) {
+    const char* text = "Hello world"; // 88 units at scale 1
+    struct Case {
+        float scale, max_width, expected;
+    };
+    for (Case c : {Case{1, 88, 1}, Case{1, 200, 1}, Case{1, 66, 0.75f}, Case{2, 132, 1.5f},
+                   Case{1, 44, 0.5f}, Case{1, 40, 0.5f}, Case{2, 0, 1}}) {
+        EXPECT_FLOAT_EQ(fit_scale(text, c.scale, c.max_width), c.expected)
+            << c.scale << " " << c.max_width;
+    }
+    EXPECT_FLOAT_EQ(fit_scale("", 2, 0), 2);
+    const char* const lines[] = {"Hi", "Hello world", "Hello"};
+    EXPECT_FLOAT_EQ(fit_scale_all(lines, 3, 1, 66), 0.75f);
+    EXPECT_FLOAT_EQ(fit_scale_all(lines, 0, 1, 66), 1);
+}
+
+// A fitted text is drawn smaller on the middle of its line, and cut when half its size is still
+// too wide; a label is centred in its box, clear of the box's sides.
+TEST_F(DebugTextTest, FittedTextsStayWithinTheirWidth) {
+    struct Case {
+        const char* what;
+        void (*draw)(SDL_Renderer*);
+        Box within; // the changed pixels lie in it and touch its left and top edges
+    };
+    const Case cases[] = {
+        {"fits",
+         [](SDL_Renderer* r) { draw_text_fit(r, 10, 10, 2, 200, kWhite, "%s", "Done"); },
+         {10, 10, 74, 26}},
+        {"shrunk",
+         [](SDL_Renderer* r) { draw_text_fit(r, 10, 10, 2, 48, kWhite, "%s", "Done"); },
+         {10, 12, 58, 24}}, // at 1.5: 48 x 12, the line's middle at 18
+        {"cut",
+         [](SDL_Renderer* r) { draw_text_fit(r, 10, 10, 2, 40, kWhite, "%s", "Hello world"); },
+         {10, 14, 50, 22}}, // "He..." at 1
+        {"centred",
+         [](SDL_Renderer* r) { draw_text_centered_fit(r, 100, 10, 2, 48, kWhite, "Done"); },
+         {76, 12, 124, 24}},
+        {"label",
+         [](SDL_Renderer* r) { draw_label(r, 100, 20, 120, 40, 2, kWhite, "Done"); },
+         {128, 32, 192, 48}},
+        {"long label",
+         [](SDL_Renderer* r) {
+             draw_label(r, 100, 20, 120, 40, 2, kWhite, "Solve the Summer Meadow");
+         },
+         {112, 36, 208, 44}}, // "Solve the..." at 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas canvas(300, 100);
+        c.draw(canvas.renderer);
+        const Box box = canvas.changed_box();
+        EXPECT_EQ(box.x0, c.within.x0);
+        EXPECT_EQ(box.y0, c.within.y0);
+        EXPECT_LE(box.x1, c.within.x1);
+        EXPECT_LE(box.y1, c.within.y1);
+    }
+}
+
+// The layout probe keeps what a frame drew where, in order, only while it is on.
+TEST_F(DebugTextTest, LayoutProbeKeepsTextsLabelsAndPanels) {
+    Canvas canvas(300, 100);
+    draw_text(canvas.renderer, 1, 2, 1, kWhite, "%s", "before");
+    layout_probe_start();
+    draw_panel(canvas.renderer, 5, 6, 200, 80, kWhite, kWhite);
+    draw_label(canvas.renderer, 10, 20, 100, 40, 2, kWhite, "Go");
+    draw_text(canvas.renderer, 30, 40, 1.5f, kWhite, "%s", "abc");
+    layout_probe_stop();
+    draw_text(canvas.renderer, 1, 2, 1, kWhite, "%s", "after");
+    ASSERT_EQ(layout_probe_count(), 4);
+    struct Want {
+        ProbeKind kind;
+        float x, y, w, h;
+        const char* text;
+    };
+    const Want want[] = {{probe_panel, 5, 6, 200, 80, ""},
+                         {probe_label_box, 10, 20, 100, 40, "Go"},
+                         {probe_text, 44, 32, 32, 16, "Go"},
+                         {probe_text, 30, 40, 36, 12, "abc"}};
+    for (int i = 0; i < 4; i++) {
+        const ProbeBox& b = *layout_probe_box(i);
+        const Want& w = want[i];
+        EXPECT_EQ(b.kind, w.kind) << i;
+        EXPECT_FLOAT_EQ(b.x, w.x) << i;
+        EXPECT_FLOAT_EQ(b.y, w.y) << i;
+        EXPECT_FLOAT_EQ(b.w, w.w) << i;
+        EXPECT_FLOAT_EQ(b.h, w.h) << i;
+        EXPECT_STREQ(b.text, w.text) << i;
+    }
+    EXPECT_EQ(layout_probe_box(4), nullptr);
 }
 
 TEST_F(DebugTextTest, FitTextRotatesFourBuffers) {

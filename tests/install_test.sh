@@ -94,9 +94,12 @@ fi
 
 # Run from a moved copy, in another folder, with the source and build trees' assets (the build's
 # is the fallback asset root) hidden by an empty folder mounted over them in a private mount
-# namespace: the game must find everything beside itself.
+# namespace: the game must find everything beside itself. So must a copy without the fonts, which
+# are optional.
 moved=$work/moved
 cp -a "$prefix" "$moved"
+cp -a "$prefix" "$work/fontless"
+rm -rf "$work/fontless/lib/quillmarsh/assets/fonts"
 mkdir -p "$work/empty" "$work/elsewhere" "$work/saves"
 hide() {
   local script='mount --bind "$1" "$2" && mount --bind "$1" "$3" && shift 3 && exec "$@"'
@@ -109,23 +112,29 @@ hide() {
     "$@"
   fi
 }
-(cd "$work/elsewhere" &&
-  hide "$moved/bin/quillmarsh" --saves "$work/saves" --shot "$work/shot.png") \
-  >"$work/out" 2>"$work/err"
-status=$?
-[ "$status" -eq 0 ] || fail "installed shot exited $status: $(cat "$work/err")"
-[ -e "$work/shot.png" ] && [ "$(png_size "$work/shot.png")" = "1920 1080" ] ||
-  fail "installed shot wrote no 1920x1080 picture"
-if grep -E "cannot load|cannot open|debug font" "$work/err"; then
-  fail "the installed game missed some of its assets"
-fi
-# The title's board and fox come from the pictures, not the stand-ins: the field's corner is wood
-# (the plain board is green there) and above the fox's foot is its white chest (the stand-in is
-# red-orange there).
-read -r r g b a <<<"$("$build/tests/png_probe" "$work/shot.png" 199 209)"
-[ "$r" -gt $(( g + 20 )) ] || fail "no wooden board in the installed game's title ($r $g $b)"
-read -r r g b a <<<"$("$build/tests/png_probe" "$work/shot.png" 530 519)"
-[ "$b" -gt 150 ] || fail "no fox picture in the installed game's title ($r $g $b)"
+for copy in "$moved" "$work/fontless"; do
+  name=$(basename "$copy")
+  rm -f "$work/shot.png"
+  (cd "$work/elsewhere" &&
+    hide "$copy/bin/quillmarsh" --saves "$work/saves" --shot "$work/shot.png") \
+    >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" -eq 0 ] || fail "$name: installed shot exited $status: $(cat "$work/err")"
+  [ -e "$work/shot.png" ] && [ "$(png_size "$work/shot.png")" = "1920 1080" ] ||
+    fail "$name: installed shot wrote no 1920x1080 picture"
+  missed="cannot load"
+  [ -e "$copy/lib/quillmarsh/assets/fonts/Nunito-Bold.ttf" ] && missed="cannot load|cannot open|debug font"
+  if grep -E "$missed" "$work/err"; then
+    fail "$name: the installed game missed some of its assets"
+  fi
+  # The title's board and fox come from the pictures, not the stand-ins: the field's corner is
+  # wood (the plain board is green there) and above the fox's foot is its white chest (the
+  # stand-in is red-orange there).
+  read -r r g b a <<<"$("$build/tests/png_probe" "$work/shot.png" 199 209)"
+  [ "$r" -gt $(( g + 20 )) ] || fail "$name: no wooden board in the installed game's title ($r $g $b)"
+  read -r r g b a <<<"$("$build/tests/png_probe" "$work/shot.png" 530 519)"
+  [ "$b" -gt 150 ] || fail "$name: no fox picture in the installed game's title ($r $g $b)"
+done
 
 # Uninstall removes the game and its link; the scratch prefix's other folders may stay.
 cmake -P "$source/cmake/uninstall.cmake" "$manifest" >"$work/uninstall.log" 2>&1 ||

@@ -1,5 +1,6 @@
 // What the panels say, the tray, the warnings, the reasons a game ended, and the sounds of a
 // move's timeline.
+#include "draw/layout_probe.h"
 #include "play/anim.h"
 #include "play/panels.h"
 #include "play/turn.h"
@@ -62,6 +63,26 @@ TEST_F(PlayPanels, StatusLines) {
     EXPECT_EQ(status(kFlock), "Winner!");
     EXPECT_TRUE(accent);
     EXPECT_EQ(status(kHunter), "");
+}
+
+// The line under the left panel, the variant and the move, stays in the panels' column in any
+// font however long the game is; it ran onto the board in the debug font.
+TEST_F(PlayPanels, TheHeaderStaysInTheLeftColumn) {
+    for (int variant = 0; variant < 3; variant++) {
+        for (int32_t moves : {0, 99, 9999}) {
+            SCOPED_TRACE(testing::Message() << variant << " " << moves);
+            reset_app();
+            start(variant, "hh");
+            g_app.position.move_count = moves; // only drawn
+            layout_probe_start();
+            draw_header(&g_app);
+            layout_probe_stop();
+            ASSERT_EQ(layout_probe_count(), 1);
+            const ProbeBox& line = *layout_probe_box(0);
+            EXPECT_GE(line.x, 30.0f);
+            EXPECT_LE(line.x + line.w, 410.0f) << line.text;
+        }
+    }
 }
 
 TEST_F(PlayPanels, TheTrayHoldsBackThePieceInFlight) {

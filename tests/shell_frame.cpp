@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "draw/layout_probe.h"
 #include "draw/shapes.h"
 #include "draw/widgets.h"
 #include "store/settings.h"
@@ -325,6 +326,22 @@ TEST_F(ShellFrame, ToastPixelsFadeAndVanish) {
         }
         EXPECT_EQ(lit > 0, c.text_drawn) << "now " << c.now << " lit " << lit;
     }
+}
+
+// The longest Toast stays on the screen, its box around it, in the debug font too.
+TEST_F(ShellFrame, TheLongestToastStaysOnTheScreen) {
+    g_app.screen = -1;
+    show_toast(&g_app, "%s", std::string(300, 'w').c_str());
+    g_app.now = 10;
+    layout_probe_start();
+    run_frame();
+    layout_probe_stop();
+    ASSERT_EQ(layout_probe_count(), 1);
+    const ProbeBox& text = *layout_probe_box(0);
+    EXPECT_GE(text.x, 40.0f);
+    EXPECT_LE(text.x + text.w, 1880.0f);
+    EXPECT_EQ(canvas.at(10, 505).r, 0) << "the box is clear of the screen's edge";
+    EXPECT_GT(canvas.at(40, 505).r, 0) << "the box holds the text";
 }
 
 TEST_F(ShellFrame, ScreenIsDrawnFirstThenTheToast) {
