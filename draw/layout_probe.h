@@ -9,7 +9,7 @@ enum ProbeKind : int32_t { probe_text = 0, probe_label_box = 1, probe_panel = 2 
 struct ProbeBox {
     int32_t kind;
     float x, y, w, h;
-    char text[64]; // a text's first bytes; empty for a box or a panel
+    char text[128]; // a text's first bytes; empty for a box or a panel
 };
 
 // Clears what was kept and keeps what is drawn from now on, up to kProbeBoxes boxes.

@@ -289,10 +289,9 @@ void draw_text_centered_fit(SDL_Renderer* renderer, float cx, float y, float sca
 
 void draw_label(SDL_Renderer* renderer, float x, float y, float w, float h, float scale,
                 Colour colour, const char* label) {
-    constexpr float kMargin = 12.0f;
     layout_probe_note(probe_label_box, x, y, w, h, label);
-    draw_fitted(renderer, x + w / 2.0f, 1, y + h / 2.0f - 4.0f * scale, scale, w - 2.0f * kMargin,
-                colour, label);
+    draw_fitted(renderer, x + w / 2.0f, 1, y + h / 2.0f - 4.0f * scale, scale,
+                w - 2.0f * kLabelMargin, colour, label);
 }
 
 float measure_text(const char* text, float scale) {

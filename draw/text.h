@@ -34,6 +34,8 @@ void draw_text_fit(SDL_Renderer* renderer, float x, float y, float scale, float 
 // The same centred on cx, for a text that is not a format.
 void draw_text_centered_fit(SDL_Renderer* renderer, float cx, float y, float scale, float max_width,
                             Colour colour, const char* text);
+// How far a control's label keeps from each side of its box.
+constexpr float kLabelMargin = 12.0f;
 // A control's label (not a format) centred in its box, the middle of its line on the box's
 // middle, kept clear of the box's rounded sides as draw_text_fit keeps a text to its width.
 void draw_label(SDL_Renderer* renderer, float x, float y, float w, float h, float scale,

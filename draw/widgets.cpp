@@ -60,8 +60,13 @@ struct Face {
     Colour label;
 };
 
+// A label's size by its button's height.
+float label_scale_for(float h) {
+    return h >= 60.0f ? 2.4f : 2.0f;
+}
+
 int button(App* app, float x, float y, float w, float h, const char* label, int enabled, int chosen,
-           int click) {
+           int click, float label_scale) {
     // A chosen option stands on its highlight, not on a shadow.
     if (!chosen) fill_round_rect(app->renderer, x, y + 3.0f, w, h, 12.0f, kShadow);
     const int inside = enabled && pointer_in_rect(app, x, y, w, h);
@@ -73,7 +78,8 @@ int button(App* app, float x, float y, float w, float h, const char* label, int 
         look = Face{inside ? kButtonHover : kButtonFace, kMainText};
     }
     fill_round_rect(app->renderer, x, y, w, h, 12.0f, look.face);
-    draw_label(app->renderer, x, y, w, h, h >= 60.0f ? 2.4f : 2.0f, look.label, label);
+    draw_label(app->renderer, x, y, w, h, label_scale > 0.0f ? label_scale : label_scale_for(h),
+               look.label, label);
     if (enabled && released_in_rect(app, x, y, w, h)) {
         app->input.released = 0;
         if (click) play_sound(sound_click);
@@ -192,8 +198,13 @@ int released_in_rect(const App* app, float x, float y, float w, float h) {
            press_in_rect(app, x, y, w, h);
 }
 
-int ui_button(App* app, float x, float y, float w, float h, const char* label, int enabled) {
-    int clicked = button(app, x, y, w, h, label, enabled, 0, 1);
+float button_row_scale(const char* const* labels, int count, float w, float h) {
+    return fit_scale_all(labels, count, label_scale_for(h), w - 2.0f * kLabelMargin);
+}
+
+int ui_button(App* app, float x, float y, float w, float h, const char* label, int enabled,
+              float label_scale) {
+    int clicked = button(app, x, y, w, h, label, enabled, 0, 1, label_scale);
     if (enabled && (focus_stop(app, x, y, w, h) & focus_activated)) {
         play_sound(sound_click);
         clicked = 1;
@@ -227,6 +238,8 @@ int ui_choice_row(App* app, float x, float y, float w, float h, const char* cons
     }
     const float width = (w - 10.0f * static_cast<float>(count - 1)) / static_cast<float>(count);
     const int keyed = *selected;
+    // The options of a row keep one size, the size at which the longest fits.
+    const float scale = button_row_scale(labels, count, width, h);
     for (int i = 0; i < count; i++) {
         const float bx = x + static_cast<float>(i) * (width + 10.0f);
         const int chosen = *selected == i;
@@ -236,7 +249,7 @@ int ui_choice_row(App* app, float x, float y, float w, float h, const char* cons
         }
         // A click on the chosen option changes nothing and clicks at once.
         const int click = !late_click || i == keyed;
-        if (button(app, bx, y, width, h, labels[i], enabled, chosen, click)) *selected = i;
+        if (button(app, bx, y, width, h, labels[i], enabled, chosen, click, scale)) *selected = i;
     }
     return *selected != before;
 }

@@ -77,7 +77,12 @@ int press_in_rect(const App* app, float x, float y, float w, float h);
 // it (in this frame or an earlier one). A press elsewhere dragged onto it is no click.
 int released_in_rect(const App* app, float x, float y, float w, float h);
 // Draws a button; 1 when it was clicked this frame (plays "click"). label is not a format.
-int ui_button(App* app, float x, float y, float w, float h, const char* label, int enabled);
+// label_scale, when given, is the largest size of its label (a row of buttons of one size, see
+// button_row_scale); else the size follows the button's height.
+int ui_button(App* app, float x, float y, float w, float h, const char* label, int enabled,
+              float label_scale = 0.0f);
+// The one label size at which every label of a row of buttons, each w by h, fits its button.
+float button_row_scale(const char* const* labels, int count, float w, float h);
 // count equal buttons; the one at *selected is filled in the accent colour, a click stores its
 // index there. One focus stop: Left and Right step the selection, Enter or Space takes the next
 // option. 1 when the selection changed during the call. With late_click the change plays no

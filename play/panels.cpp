@@ -289,8 +289,16 @@ void result_panel(App* app) {
     result_reason(position, reason, sizeof reason);
     draw_text_fit(r, 676.0f, 487.0f, 2.2f, 740.0f, kMainText, "%s", reason);
 
-    const int rematch = ui_button(app, 507.0f, 601.0f, 170.0f, 64.0f, "Rematch", 1);
-    const int swap = !rematch && ui_button(app, 691.0f, 601.0f, 170.0f, 64.0f, "Swap sides", 1);
+    // The row's labels keep one size, as a row of buttons should.
+    static const char* const kLabels[] = {"Rematch", "Swap sides", "New game", "View board",
+                                          "Main menu"};
+    const float scale = button_row_scale(kLabels, 5, 170.0f, 64.0f);
+    const auto row_button = [&](int i) {
+        return ui_button(app, 507.0f + 184.0f * static_cast<float>(i), 601.0f, 170.0f, 64.0f,
+                         kLabels[i], 1, scale);
+    };
+    const int rematch = row_button(0);
+    const int swap = !rematch && row_button(1);
     if (rematch || swap) {
         app->setup.slots[0] = play->players[0];
         app->setup.slots[1] = play->players[1];
@@ -300,15 +308,15 @@ void result_panel(App* app) {
         start_game(app);
         return;
     }
-    if (ui_button(app, 875.0f, 601.0f, 170.0f, 64.0f, "New game", 1)) {
+    if (row_button(2)) {
         app->screen = screen_setup;
     }
     // The board is looked at as in any review, from the last turn back.
-    if (ui_button(app, 1059.0f, 601.0f, 170.0f, 64.0f, "View board", 1)) {
+    if (row_button(3)) {
         play->view_board = 1;
         open_review(app, review_turn_count(app));
     }
-    if (ui_button(app, 1243.0f, 601.0f, 170.0f, 64.0f, "Main menu", 1)) {
+    if (row_button(4)) {
         app->screen = screen_title;
     }
 }

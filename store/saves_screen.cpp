@@ -156,13 +156,20 @@ void draw_save_details(SDL_Renderer* renderer, const SaveEntry& entry, float y) 
         std::snprintf(details + used, sizeof details - used, "in progress");
     } else {
         // A long winner's name is shortened rather than the line, so that "won" stays readable
-        // and nothing runs under "Delete?" or the buttons.
-        const float room = kDetailsWidth - measure_text(details, 1.8f) - measure_text(" won", 1.8f);
-        std::snprintf(details + used, sizeof details - used, "%.40s won",
-                      fit_text(summary.players[entry.winner & 1].name, 1.8f, room));
+        // and nothing runs under "Delete?" or the buttons: at the size the whole line would take.
+        const char* name = summary.players[entry.winner & 1].name;
+        std::snprintf(details + used, sizeof details - used, "%s won", name);
+        const float scale = fit_scale(details, 1.8f, kDetailsWidth);
+        if (measure_text(details, scale) > kDetailsWidth) {
+            details[used] = 0;
+            const float room =
+                kDetailsWidth - measure_text(details, scale) - measure_text(" won", scale);
+            std::snprintf(details + used, sizeof details - used, "%.40s won",
+                          fit_text(name, scale, room));
+        }
     }
-    draw_text(renderer, 410.0f, y + 60.0f, 1.8f, kDimText, "%s",
-              fit_text(details, 1.8f, kDetailsWidth));
+    // Smaller rather than cut where it can, so that how the game stands stays on the line.
+    draw_text_fit(renderer, 410.0f, y + 60.0f, 1.8f, kDetailsWidth, kDimText, "%s", details);
 }
 
 // One row; 1 when a Load ended the frame. A file that does not read as a save shows its name

@@ -207,6 +207,20 @@ const Case kCases[] = {
          EXPECT_EQ(g_app.input.released, 1);
          EXPECT_TRUE(b.highlighted(235, 100, 60, kHighlightDisabled));
      }},
+    {"the options of a row keep one label size, the one the longest fits at",
+     [](Bench& b) {
+         static const char* const kUneven[] = {"AA", "AAAAAAAA"};
+         int selected = -1;
+         b.point_at(0, 0);
+         ui_choice_row(&g_app, 100, 100, 260, 60, kUneven, 2, &selected, 1);
+         int w0, h0, w1, h1;
+         float c0, c1;
+         b.ink(100, 100, 225, 160, &w0, &h0, &c0);
+         b.ink(235, 100, 360, 160, &w1, &h1, &c1);
+         EXPECT_LE(w1, 125 - 24);
+         EXPECT_EQ(h0, h1);
+         EXPECT_FLOAT_EQ(c0, c1);
+     }},
     {"a row of no buttons draws nothing",
      [](Bench& b) {
          int selected = 0;

@@ -1,8 +1,12 @@
 #include <cjson/cJSON.h>
+#include <cstring>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 #include "app/app.h"
+#include "draw/layout_probe.h"
 #include "play/leave_question.h"
 #include "store/saves_screen.h"
 #include "tests/screen_harness.h"
@@ -117,6 +121,47 @@ TEST_F(SavesFixture, UnreadableRowCanOnlyBeDeleted) {
     frame();
     EXPECT_EQ(saves_screen_state().entry_count, 0);
     EXPECT_GT(count_colour(500, 436, 1420, 470, 190, 186, 160), 50);
+}
+
+// The details line ends with how the game stands, also in the debug font, where the whole line
+// is wider than its room: the line is drawn smaller, and only a long winner's name is cut.
+TEST_F(SavesFixture, DetailsEndWithHowTheGameStands) {
+    const struct Case {
+        const char* winner;
+        int finished;
+        const char* end;
+    } cases[] = {
+        {"Ann", 0, "in progress"},
+        {"Ann", 1, "Ann won"},
+        {"Annabel Fitzwilliam-Ro", 1, " won"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        uint32_t seed = 1;
+        std::unique_ptr<Position> game = random_game(0, c.finished ? 400 : 6, seed);
+        while (c.finished && game->end_reason == 0) game = random_game(0, 400, ++seed);
+        PlayerSlot players[2];
+        make_players(players, c.winner, c.winner);
+        ASSERT_EQ(write_save_file((folder + "/" + name_for(0)).c_str(), *game, players,
+                                  "2024-05-01 12:00", nullptr, 0),
+                  1);
+        saves_screen_state().list_stale = 1;
+        layout_probe_start();
+        frame();
+        layout_probe_stop();
+        int found = 0;
+        for (int i = 0; i < layout_probe_count(); i++) {
+            const ProbeBox& box = *layout_probe_box(i);
+            const std::string text = box.text;
+            if (box.kind != probe_text || text.rfind("Summer Meadow", 0) != 0) continue;
+            found++;
+            EXPECT_EQ(text.substr(text.size() - std::strlen(c.end)), c.end) << text;
+            EXPECT_LE(box.x + box.w, 410.0f + 850.0f) << text;
+        }
+        EXPECT_EQ(found, 1);
+    }
 }
 
 TEST_F(SavesFixture, NoSavesShowsTheHint) {
