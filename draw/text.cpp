@@ -287,6 +287,15 @@ void draw_text_centered_fit(SDL_Renderer* renderer, float cx, float y, float sca
     draw_fitted(renderer, cx, 1, y, scale, max_width, colour, text);
 }
 
+void draw_lines_fit(SDL_Renderer* renderer, float x, float y, float pitch, float scale,
+                    float max_width, Colour colour, const char* const* lines, int count) {
+    const float fitted = fit_scale_all(lines, count, scale, max_width);
+    for (int i = 0; i < count; i++) {
+        const float top = fitted_top(y + pitch * static_cast<float>(i), scale, fitted);
+        draw_fitted(renderer, x, 0, top, fitted, max_width, colour, lines[i]);
+    }
+}
+
 void draw_label(SDL_Renderer* renderer, float x, float y, float w, float h, float scale,
                 Colour colour, const char* label) {
     layout_probe_note(probe_label_box, x, y, w, h, label);

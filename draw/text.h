@@ -34,6 +34,10 @@ void draw_text_fit(SDL_Renderer* renderer, float x, float y, float scale, float 
 // The same centred on cx, for a text that is not a format.
 void draw_text_centered_fit(SDL_Renderer* renderer, float cx, float y, float scale, float max_width,
                             Colour colour, const char* text);
+// Lines that go together (a paragraph), the first from (x, y) and each pitch below the one
+// before, all at the one size at which every one of them fits max_width (as fit_scale_all).
+void draw_lines_fit(SDL_Renderer* renderer, float x, float y, float pitch, float scale,
+                    float max_width, Colour colour, const char* const* lines, int count);
 // How far a control's label keeps from each side of its box.
 constexpr float kLabelMargin = 12.0f;
 // A control's label (not a format) centred in its box, the middle of its line on the box's

@@ -103,12 +103,7 @@ void draw_goal(App* app, int32_t side, float x) {
         draw_text_fit(r, x + 24.0f, 232.0f, 1.8f, kWidth, kDimText, "%d %s left",
                       position.flock_count, flock);
         draw_text(r, x + 24.0f, 280.0f, 1.8f, kMainText, "To win:");
-        const float scale = fit_scale_all(row.flock_goal, 2, 1.8f, kWidth);
-        for (int line = 0; line < 2; line++) {
-            const float y = 314.0f + 28.0f * static_cast<float>(line);
-            draw_text_fit(r, x + 24.0f, fitted_top(y, 1.8f, scale), scale, kWidth, kDimText, "%s",
-                          row.flock_goal[line]);
-        }
+        draw_lines_fit(r, x + 24.0f, 314.0f, 28.0f, 1.8f, kWidth, kDimText, row.flock_goal, 2);
         return;
     }
     const int32_t n = tray_slots(variant);

@@ -17,6 +17,7 @@
 #include "app/app.h"
 #include "draw/palette.h"
 #include "draw/text.h"
+#include "draw/utf8.h"
 #include "draw/widgets.h"
 #include "play/tables.h"
 #include "solve/table.h"
@@ -208,7 +209,7 @@ void toast_line(const char* text, char* out, size_t size) {
     size_t head = slash ? static_cast<size_t>(slash - text) + 1 : room / 2;
     if (head > room / 2) head = room / 2;
     // Neither side of the cut splits a character.
-    while (head > 0 && (static_cast<unsigned char>(text[head]) & 0xc0) == 0x80) head--;
+    head = utf8_cut(text, n, head);
     for (size_t tail = n - (room - head); tail < n; tail++) {
         if ((static_cast<unsigned char>(text[tail]) & 0xc0) == 0x80) continue;
         std::snprintf(out, size, "%.*s%s%s", static_cast<int>(head), text, kCut, text + tail);

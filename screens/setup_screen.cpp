@@ -209,12 +209,7 @@ void setup_screen(App* app) {
     const VariantRow& chosen = variant_row(setup->variant);
     draw_text(r, 728.0f, 896.0f, 3.0f, kAccent, "%s", chosen.name);
     // Clear of the buttons on the right, the lines all at one size.
-    const float line_scale = fit_scale_all(chosen.description, 3, 1.7f, 432.0f);
-    for (int line = 0; line < 3; line++) {
-        const float y = 946.0f + 28.0f * static_cast<float>(line);
-        draw_text_fit(r, 728.0f, fitted_top(y, 1.7f, line_scale), line_scale, 432.0f, kDimText,
-                      "%s", chosen.description[line]);
-    }
+    draw_lines_fit(r, 728.0f, 946.0f, 28.0f, 1.7f, 432.0f, kDimText, chosen.description, 3);
 
     if (ui_button(app, 1180.0f, 900.0f, 660.0f, 64.0f, "Swap sides", 1)) {
         end_editing(app);

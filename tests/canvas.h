@@ -8,13 +8,17 @@
 #include "draw/shapes.h"
 
 // Offscreen video, software rendering and no audio device, whatever the environment says.
-// Started once per test program, shut down when it exits.
-inline void start_headless_platform() {
-    static bool started = false;
-    if (started) return;
+inline void set_headless_hints() {
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
     SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "dummy", SDL_HINT_OVERRIDE);
+}
+
+// The platform with those hints, started once per test program, shut down when it exits.
+inline void start_headless_platform() {
+    static bool started = false;
+    if (started) return;
+    set_headless_hints();
     if (!SDL_Init(SDL_INIT_VIDEO)) std::abort();
     std::atexit(SDL_Quit);
     started = true;
@@ -23,9 +27,7 @@ inline void start_headless_platform() {
 // After a test that ran the program's own shutdown (which quits the platform): the platform as
 // the tests after it expect it, whatever order they run in.
 inline void restart_headless_platform() {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
-    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "dummy", SDL_HINT_OVERRIDE);
+    set_headless_hints();
     if (!SDL_Init(SDL_INIT_VIDEO)) std::abort();
 }
 

@@ -26,9 +26,7 @@ void probe_title(App* app) {
 
 // The program's own steps without a display: offscreen, software, no sound device.
 int start(std::vector<std::string> words, Options* options, int* status) {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
-    SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "dummy", SDL_HINT_OVERRIDE);
+    set_headless_hints();
     words.insert(words.begin(), "quillmarsh");
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
